@@ -1,0 +1,18 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+
+namespace Brackenholt {
+
+World& Component::GetWorld() const { return mObject->GetWorld(); }
+Engine& Component::GetEngine() const { return mObject->GetWorld().GetEngine(); }
+bool Component::IsDestroyed() const { return mObject->IsDestroyed(); }
+
+const std::string& Component::TypeName() const {
+    static const std::string unknown = "component";
+    const ComponentType* t = ComponentRegistry::Instance().Find(mType);
+    return t ? t->Name : unknown;
+}
+
+}  // namespace Brackenholt

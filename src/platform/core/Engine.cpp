@@ -1,0 +1,84 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Assert.h"
+
+namespace Brackenholt {
+
+namespace {
+Engine* gCurrent = nullptr;
+// Past this many steps in one frame the simulation falls behind rather than stalling.
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+}  // namespace
+
+Engine::Engine(std::uint64_t seed) : mRandom(seed), mWorld(this), mPrevious(gCurrent) { gCurrent = this; }
+
+Engine::~Engine() {
+    for (auto& e : mServices) e.Service->Shutdown(*this);
+    mRoutines.Clear();
+    mScheduler.Clear();
+    mWorld.Clear();
+    // Services go in reverse order of adding: later ones may use earlier ones.
+    while (!mServices.empty()) mServices.pop_back();
+    gCurrent = mPrevious;
+}
+
+Engine& Engine::Current() {
+    BH_ASSERT(gCurrent, "no engine is running");
+    return *gCurrent;
+}
+
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+void Engine::Boot(const std::string& firstScene) {
+    mWorld.LoadScene(firstScene);
+    mWorld.ApplyPendingSceneLoad();
+    if (mStartupHook) mStartupHook();
+}
+
+void Engine::RunFrame(float unscaledDeltaTime) {
+    mTime.BeginFrame(unscaledDeltaTime, mFramesRun == 0);
+    ++mFramesRun;
+
+    // 1. input
+    for (auto& e : mServices) e.Service->BeginFrame(*this);
+
+    // 2. physics: fixed steps of scaled time; contacts are delivered inside each step's
+    //    hook, then the per-physics-step calls run.
+    if (mTime.TimeScale() > 0) {
+        mPhysicsAccumulator += static_cast<double>(mTime.DeltaTime());
+        int steps = 0;
+        while (mPhysicsAccumulator >= Time::FixedDeltaTime - 1e-7) {
+            mPhysicsAccumulator -= Time::FixedDeltaTime;
+            if (mPhysicsAccumulator < 0) mPhysicsAccumulator = 0;
+            for (auto& e : mServices) e.Service->PhysicsStep(*this, Time::FixedDeltaTime);
+            mWorld.RunFixedUpdates();
+            if (++steps == kMaxPhysicsStepsPerFrame) {
+                mPhysicsAccumulator = 0;
+                break;
+            }
+        }
+    }
+    mTime.SetPhysicsInterpolation(static_cast<float>(mPhysicsAccumulator / Time::FixedDeltaTime));
+
+    // 3. start calls, then per-frame calls
+    mWorld.RunStarts();
+    mWorld.RunUpdates();
+
+    // 4. scheduled actions, per-frame hooks, routines
+    mScheduler.Tick(mTime.DeltaTime());
+    mRoutines.ResumeAll();
+
+    // 5. visibility notices, then destruction, then a scene asked for this frame
+    for (auto& e : mServices) e.Service->LateFrame(*this);
+    mWorld.FlushDestroyed();
+    mWorld.ApplyPendingSceneLoad();
+
+    // 6. draw
+    for (auto& e : mServices) e.Service->Render(*this);
+}
+
+void StartRoutine(GameObject& host, Routine routine) {
+    host.GetWorld().GetEngine().Routines().Start(std::move(routine), host.Handle());
+}
+
+}  // namespace Brackenholt

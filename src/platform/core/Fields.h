@@ -1,0 +1,145 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+namespace Brackenholt {
+
+class Component;
+
+/// A shared, immutable piece of loaded content (a sprite, a wave script, ...). T names its
+/// kind for the content loader with `static constexpr const char* AssetTypeName`.
+template <class T>
+using AssetRef = std::shared_ptr<const T>;
+
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Object,      // ObjectHandle: a scene object or a template
+    ObjectList,  // std::vector<ObjectHandle>
+    Component,   // Ref<T>
+    Asset,       // AssetRef<T>
+    AssetList,   // std::vector<AssetRef<T>>
+    StringList,  // std::vector<std::string>
+};
+
+const char* FieldKindName(FieldKind kind);
+
+/// One public field of a component type, declared once; copying, content loading and
+/// error messages all come from it.
+struct FieldInfo {
+    std::string Name;
+    FieldKind Kind = FieldKind::Int;
+    /// The component type a Component field accepts, or the asset type of an Asset field.
+    std::string TargetType;
+    std::function<void*(Component&)> Address;
+    std::function<void(Component& dst, const Component& src)> Copy;
+    /// For Component fields: whether a component may be stored in it.
+    std::function<bool(const Component*)> Accepts;
+    /// For Asset and AssetList fields: store (or append) a loaded asset of TargetType.
+    std::function<void(Component&, std::shared_ptr<const void>)> StoreAsset;
+};
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsAssetRef : std::false_type {};
+template <class T>
+struct IsAssetRef<std::shared_ptr<const T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsAssetList : std::false_type {};
+template <class T>
+struct IsAssetList<std::vector<std::shared_ptr<const T>>> : std::true_type {
+    using Target = T;
+};
+
+/// Collects the field declarations of component type C.
+template <class C>
+class FieldList {
+public:
+    explicit FieldList(std::vector<FieldInfo>& out) : mOut(out) {}
+
+    /// B is C or one of its bases, so that a base's DeclareFields can be a template over C.
+    template <class M, class B>
+    FieldList& Add(const char* name, M B::*member) {
+        static_assert(std::is_base_of_v<B, C>, "the field belongs to another type");
+        FieldInfo f;
+        f.Name = name;
+        f.Kind = KindOf<M>();
+        f.Address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
+        f.Copy = [member](Component& dst, const Component& src) {
+            static_cast<C&>(dst).*member = static_cast<const C&>(src).*member;
+        };
+        if constexpr (IsRef<M>::value) {
+            using T = typename IsRef<M>::Target;
+            f.TargetType = TypeLabel<T>();
+            f.Accepts = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        } else if constexpr (IsAssetRef<M>::value) {
+            using T = typename IsAssetRef<M>::Target;
+            f.TargetType = T::AssetTypeName;
+            f.StoreAsset = [member](Component& c, std::shared_ptr<const void> a) {
+                static_cast<C&>(c).*member = std::static_pointer_cast<const T>(a);
+            };
+        } else if constexpr (IsAssetList<M>::value) {
+            using T = typename IsAssetList<M>::Target;
+            f.TargetType = T::AssetTypeName;
+            f.StoreAsset = [member](Component& c, std::shared_ptr<const void> a) {
+                (static_cast<C&>(c).*member).push_back(std::static_pointer_cast<const T>(a));
+            };
+        }
+        mOut.push_back(std::move(f));
+        return *this;
+    }
+
+private:
+    template <class M>
+    static constexpr FieldKind KindOf() {
+        if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
+        else if constexpr (std::is_same_v<M, int>) return FieldKind::Int;
+        else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
+        else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
+        else if constexpr (std::is_same_v<M, Vec2>) return FieldKind::Vec2;
+        else if constexpr (std::is_same_v<M, Vec3>) return FieldKind::Vec3;
+        else if constexpr (std::is_same_v<M, Color>) return FieldKind::Color;
+        else if constexpr (std::is_same_v<M, ObjectHandle>) return FieldKind::Object;
+        else if constexpr (std::is_same_v<M, std::vector<ObjectHandle>>) return FieldKind::ObjectList;
+        else if constexpr (std::is_same_v<M, std::vector<std::string>>) return FieldKind::StringList;
+        else if constexpr (IsRef<M>::value) return FieldKind::Component;
+        else if constexpr (IsAssetRef<M>::value) return FieldKind::Asset;
+        else if constexpr (IsAssetList<M>::value) return FieldKind::AssetList;
+        else static_assert(sizeof(M) == 0, "this member type cannot be a declared field");
+    }
+
+    template <class T>
+    static std::string TypeLabel();
+
+    std::vector<FieldInfo>& mOut;
+};
+
+}  // namespace Brackenholt
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace Brackenholt {
+template <class C>
+template <class T>
+std::string FieldList<C>::TypeLabel() {
+    return ComponentRegistry::NameOf<T>();
+}
+}  // namespace Brackenholt
