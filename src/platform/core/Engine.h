@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/core/ActionScheduler.h"
+#include "platform/core/AssetLibrary.h"
 #include "platform/core/EngineService.h"
+#include "platform/core/LayerTable.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Time.h"
@@ -34,6 +36,11 @@ public:
     Random& Rng() { return mRandom; }
     ActionScheduler& Scheduler() { return mScheduler; }
     RoutineRunner& Routines() { return mRoutines; }
+    AssetLibrary& Assets() { return mAssets; }
+    LayerTable& Layers() { return mLayers; }
+    /// The folder content is read from (scenes, templates, sheets, sounds, ...).
+    const std::string& ContentDir() const { return mContentDir; }
+    void SetContentDir(std::string dir) { mContentDir = std::move(dir); }
 
     /// Adds a backend; stage hooks run in the order of adding.
     template <class T>
@@ -81,6 +88,9 @@ private:
     Random mRandom;
     ActionScheduler mScheduler;
     RoutineRunner mRoutines;
+    AssetLibrary mAssets;
+    LayerTable mLayers;
+    std::string mContentDir = "content";
     World mWorld;
     std::vector<Entry> mServices;
     std::vector<Alias> mAliases;
