@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Math.h"
+
+namespace Brackenholt {
+
+class RectTransform;
+
+/// Arranges the active children of its object vertically, horizontally or in a grid, in
+/// sibling order; hidden children take no room. With FitContent the group's own rectangle
+/// grows or shrinks along its main axis (around its pivot) to hold the children.
+class LayoutGroup : public Component {
+public:
+    enum Kind { Vertical = 0, Horizontal = 1, Grid = 2 };
+    /// Where the children sit when they do not fill the group: 0 start, 1 centre, 2 end.
+    int Direction = Vertical;
+    float Spacing = 0;
+    Vec2 CellSize{100, 100};
+    Vec2 GridSpacing{0, 0};
+    int Columns = 0;  // 0: as many as fit
+    float PaddingLeft = 0, PaddingRight = 0, PaddingTop = 0, PaddingBottom = 0;
+    int Alignment = 0;
+    bool StretchChildren = false;  // fill the cross axis
+    bool FitContent = false;
+
+    template <class C>
+    static void DeclareFields(FieldList<C>& f) {
+        f.Add("Direction", &LayoutGroup::Direction)
+            .Add("Spacing", &LayoutGroup::Spacing)
+            .Add("CellSize", &LayoutGroup::CellSize)
+            .Add("GridSpacing", &LayoutGroup::GridSpacing)
+            .Add("Columns", &LayoutGroup::Columns)
+            .Add("PaddingLeft", &LayoutGroup::PaddingLeft)
+            .Add("PaddingRight", &LayoutGroup::PaddingRight)
+            .Add("PaddingTop", &LayoutGroup::PaddingTop)
+            .Add("PaddingBottom", &LayoutGroup::PaddingBottom)
+            .Add("Alignment", &LayoutGroup::Alignment)
+            .Add("StretchChildren", &LayoutGroup::StretchChildren)
+            .Add("FitContent", &LayoutGroup::FitContent);
+    }
+
+    /// Places the children of `self` (whose rectangle is already laid out) and, with
+    /// FitContent, resizes `self` first.
+    void Arrange(RectTransform& self, Vec2 pivot);
+};
+
+}  // namespace Brackenholt
