@@ -1,0 +1,172 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+
+namespace Brackenholt {
+
+namespace {
+
+// A press that travels further than this many pixels becomes a drag and no longer clicks.
+constexpr float kDragThresholdPixels = 12.0f;
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool HasCanvasAncestor(const GameObject& o) {
+    for (const GameObject* p = o.Parent(); p; p = p->Parent())
+        if (p->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+}  // namespace
+
+Vec2 UiSystem::ScreenSize() const { return mScreenSize ? mScreenSize() : Vec2{1920, 1080}; }
+
+Vec2 UiSystem::ScreenToCanvas(Vec2 pixels, float scale) const {
+    return {pixels.x / scale, (ScreenSize().y - pixels.y) / scale};
+}
+
+void UiSystem::BeginFrame(Engine& engine) {
+    Layout(engine);
+    Route(mPointer ? mPointer() : UiPointer{});
+}
+
+void UiSystem::Layout(Engine& engine) {
+    mScreenNodes.clear();
+    mWorldNodes.clear();
+    Vec2 screen = ScreenSize();
+    std::vector<Canvas*> canvases = engine.GetWorld().FindAll<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+    for (Canvas* canvas : canvases) {
+        GameObject& o = canvas->Object();
+        if (HasCanvasAncestor(o)) continue;
+        auto* rt = o.GetComponent<RectTransform>();
+        if (canvas->RenderMode == Canvas::ScreenSpace) {
+            Rect root = canvas->RootRect(screen);
+            if (rt) rt->SetRect(root);
+            LayoutTree(o, root, true, canvas, canvas->ScaleFor(screen), root, false, mScreenNodes);
+        } else {
+            Rect root{};
+            if (rt) {
+                root = Rect{-rt->SizeDelta.x * rt->Pivot.x, -rt->SizeDelta.y * rt->Pivot.y, rt->SizeDelta.x, rt->SizeDelta.y};
+                rt->SetRect(root);
+            }
+            LayoutTree(o, root, true, canvas, 1.0f, root, false, mWorldNodes);
+        }
+    }
+}
+
+void UiSystem::LayoutTree(GameObject& object, const Rect& parentRect, bool placedByGroup, const Canvas* root,
+                          float scale, Rect clip, bool clipped, std::vector<UiNode>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    Rect rect = parentRect;
+    auto* rt = object.GetComponent<RectTransform>();
+    auto* group = object.GetComponent<LayoutGroup>();
+    if (rt) {
+        if (!placedByGroup) rt->LayoutIn(parentRect);
+        if (group) group->Arrange(*rt, rt->Pivot);
+        rect = rt->WorldRect();
+    }
+    out.push_back(UiNode{&object, root, rect, clip, clipped, scale});
+
+    auto* scroll = object.GetComponent<ScrollView>();
+    Rect childClip = clip;
+    bool childClipped = clipped;
+    if (scroll) {
+        childClip = clipped ? Intersect(clip, rect) : rect;
+        childClipped = true;
+    }
+    GameObject* content = scroll ? scroll->Content.Get() : nullptr;
+    for (std::size_t i = 0; i < object.Children().size(); ++i) {
+        GameObject* child = object.Children()[i];
+        Rect childParent = rect;
+        if (child == content) {
+            // Clamp against where the content lay last frame; a one-frame lag nobody sees.
+            if (auto* crt = content->GetComponent<RectTransform>()) scroll->Clamp(rect, crt->WorldRect());
+            childParent = Rect{rect.x + scroll->Offset().x, rect.y + scroll->Offset().y, rect.w, rect.h};
+        }
+        bool placed = group && child->ActiveSelf() && child->GetComponent<RectTransform>();
+        LayoutTree(*child, childParent, placed, root, scale, childClip, childClipped, out);
+    }
+}
+
+const UiNode* UiSystem::HitTest(Vec2 pixels) const {
+    for (auto it = mScreenNodes.rbegin(); it != mScreenNodes.rend(); ++it) {
+        Vec2 p = ScreenToCanvas(pixels, it->Scale);
+        if (it->Clipped && !it->Clip.Contains(p)) continue;
+        auto* graphic = it->Object->GetComponent<Graphic>();
+        if (graphic && graphic->RaycastTarget && it->Bounds.Contains(p)) return &*it;
+    }
+    return nullptr;
+}
+
+void UiSystem::Route(const UiPointer& pointer) {
+    const UiNode* hit = HitTest(pointer.Position);
+    mPointerOverUi = hit != nullptr;
+
+    if (pointer.WentDown) {
+        mDragging = false;
+        mPressPixels = pointer.Position;
+        mPressedButton = {};
+        mDragScroll = {};
+        if (hit) {
+            Button* button = hit->Object->GetComponentInParent<Button>();
+            if (button && button->Interactable) {
+                button->SetPressed(true);
+                mPressedButton = button->Object().Handle();
+            }
+            if (ScrollView* sv = hit->Object->GetComponentInParent<ScrollView>()) {
+                mDragScroll = sv->Object().Handle();
+                mDragScale = hit->Scale;
+            }
+        }
+    } else if (pointer.Held) {
+        GameObject* svObject = mDragScroll.Get();
+        if (svObject) {
+            Vec2 moved = pointer.Position - mPressPixels;
+            if (!mDragging && moved.Length() > kDragThresholdPixels) {
+                mDragging = true;
+                if (GameObject* b = mPressedButton.Get()) b->GetComponent<Button>()->SetPressed(false);
+                mPressedButton = {};
+            }
+            if (mDragging) {
+                Vec2 delta = pointer.Position - mLastPixels;
+                svObject->GetComponent<ScrollView>()->ScrollBy({delta.x / mDragScale, -delta.y / mDragScale});
+            }
+        }
+    }
+
+    if (pointer.WentUp) {
+        if (GameObject* pressed = mPressedButton.Get()) {
+            auto* button = pressed->GetComponent<Button>();
+            button->SetPressed(false);
+            Button* over = hit ? hit->Object->GetComponentInParent<Button>() : nullptr;
+            if (over == button && button->Interactable && pressed->ActiveInHierarchy()) button->Click();
+        }
+        mPressedButton = {};
+        mDragScroll = {};
+        mDragging = false;
+    }
+
+    if (pointer.Wheel != 0 && hit) {
+        if (ScrollView* sv = hit->Object->GetComponentInParent<ScrollView>())
+            sv->ScrollBy({0, -pointer.Wheel * sv->WheelStep});
+    }
+    mLastPixels = pointer.Position;
+}
+
+}  // namespace Brackenholt

@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/core/EngineService.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/ui/UiPointer.h"
+
+namespace Brackenholt {
+
+class Canvas;
+class GameObject;
+class Button;
+class ScrollView;
+class Graphic;
+
+/// One UI element as laid out this frame, in draw order.
+struct UiNode {
+    GameObject* Object = nullptr;
+    const Canvas* Root = nullptr;
+    Rect Bounds{};  // canvas units, y up
+    Rect Clip{};    // canvas units; what scroll views let through
+    bool Clipped = false;
+    float Scale = 1;  // screen pixels per canvas unit (screen canvases)
+};
+
+/// Lays out every canvas each frame, routes the pointer to buttons and scroll views (the
+/// topmost element wins), and hands the laid-out elements to whoever draws them.
+class UiSystem : public EngineService {
+public:
+    /// Where the pointer comes from; none: the UI sees no pointer.
+    using PointerSource = std::function<UiPointer()>;
+    using ScreenSizeSource = std::function<Vec2()>;
+
+    void SetPointerSource(PointerSource source) { mPointer = std::move(source); }
+    void SetScreenSizeSource(ScreenSizeSource source) { mScreenSize = std::move(source); }
+    Vec2 ScreenSize() const;
+
+    /// Lays out and routes the pointer; runs in the input stage, after the input service.
+    void BeginFrame(Engine& engine) override;
+    void Layout(Engine& engine);
+    void Route(const UiPointer& pointer);
+
+    /// Elements of screen canvases, then world canvases, in draw order, from the last layout.
+    const std::vector<UiNode>& ScreenNodes() const { return mScreenNodes; }
+    const std::vector<UiNode>& WorldNodes() const { return mWorldNodes; }
+    /// Whether the pointer is over a UI element that catches it (so the game can ignore it).
+    bool PointerOverUi() const { return mPointerOverUi; }
+    /// Screen pixels to canvas units of a screen canvas.
+    Vec2 ScreenToCanvas(Vec2 pixels, float scale) const;
+
+private:
+    void LayoutTree(GameObject& object, const Rect& parentRect, bool placedByGroup, const Canvas* root, float scale,
+                    Rect clip, bool clipped, std::vector<UiNode>& out);
+    const UiNode* HitTest(Vec2 pixels) const;
+
+    PointerSource mPointer;
+    ScreenSizeSource mScreenSize;
+    std::vector<UiNode> mScreenNodes;
+    std::vector<UiNode> mWorldNodes;
+    ObjectHandle mPressedButton;
+    ObjectHandle mDragScroll;
+    Vec2 mPressPixels{};
+    Vec2 mLastPixels{};
+    float mDragScale = 1;
+    bool mDragging = false;
+    bool mPointerOverUi = false;
+};
+
+}  // namespace Brackenholt

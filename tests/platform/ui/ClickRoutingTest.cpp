@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace Brackenholt {
+namespace {
+
+// A 1920×1080 screen canvas; elements are placed by centre in canvas units (y up).
+struct UiFixture : ::testing::Test {
+    Engine engine;
+    UiSystem ui;
+    GameObject* canvas = nullptr;
+
+    void SetUp() override {
+        ui.SetScreenSizeSource([] { return Vec2{1920, 1080}; });
+        canvas = engine.GetWorld().CreateObject("canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>();
+    }
+    GameObject* Box(const char* name, GameObject* parent, Vec2 centre, Vec2 size) {
+        GameObject* o = engine.GetWorld().CreateObject(name, parent);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->AnchorMin = rt->AnchorMax = {0, 0};
+        rt->AnchoredPosition = centre;
+        rt->SizeDelta = size;
+        o->AddComponent<Text>();
+        return o;
+    }
+    Button* MakeButton(const char* name, Vec2 centre, int* clicks) {
+        GameObject* o = Box(name, canvas, centre, {200, 100});
+        auto* b = o->AddComponent<Button>();
+        b->OnClick().Subscribe([clicks] { ++*clicks; });
+        return b;
+    }
+    // Screen pixels (y down) of a canvas point.
+    static Vec2 Px(Vec2 canvasPoint) { return {canvasPoint.x, 1080 - canvasPoint.y}; }
+    void Frame(UiPointer p) {
+        ui.Layout(engine);
+        ui.Route(p);
+    }
+    void Tap(Vec2 down, Vec2 up) {
+        Frame({Px(down), true, false, true, 0});
+        Frame({Px(up), false, true, false, 0});
+    }
+};
+
+TEST_F(UiFixture, PressAndReleaseOnTheSameButtonClicks) {
+    int clicks = 0;
+    MakeButton("a", {300, 300}, &clicks);
+    Tap({300, 300}, {310, 290});
+    EXPECT_EQ(clicks, 1);
+    Tap({900, 900}, {300, 300});  // pressed outside, released inside
+    EXPECT_EQ(clicks, 1);
+    Tap({300, 300}, {900, 900});  // pressed inside, released outside
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiFixture, TopmostWinsAndHiddenOrDisabledNeverClick) {
+    int under = 0, over = 0;
+    MakeButton("under", {300, 300}, &under);
+    Button* top = MakeButton("over", {300, 300}, &over);  // later sibling: drawn on top
+    Tap({300, 300}, {300, 300});
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(under, 0);
+    top->SetInteractable(false);  // a disabled button still covers what lies under it
+    Tap({300, 300}, {300, 300});
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(under, 0);
+    top->Object().SetActive(false);
+    Tap({300, 300}, {300, 300});
+    EXPECT_EQ(under, 1);
+}
+
+TEST_F(UiFixture, ButtonHiddenWhilePressedDoesNotClick) {
+    int clicks = 0;
+    Button* b = MakeButton("a", {300, 300}, &clicks);
+    Frame({Px({300, 300}), true, false, true, 0});
+    EXPECT_TRUE(b->IsPressed());
+    b->Object().SetActive(false);
+    Frame({Px({300, 300}), false, true, false, 0});
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiFixture, DragInScrollViewScrollsAndDoesNotClick) {
+    GameObject* view = Box("view", canvas, {500, 500}, {400, 400});
+    auto* sv = view->AddComponent<ScrollView>();
+    GameObject* content = engine.GetWorld().CreateObject("content", view);
+    auto* crt = content->AddComponent<RectTransform>();
+    crt->AnchorMin = {0, 1};
+    crt->AnchorMax = {1, 1};
+    crt->Pivot = {0.5f, 1};
+    crt->SizeDelta = {0, 0};
+    auto* group = content->AddComponent<LayoutGroup>();
+    group->FitContent = true;
+    sv->Content = content->Handle();
+    int clicks = 0;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* item = engine.GetWorld().CreateObject("item", content);
+        item->AddComponent<RectTransform>()->SizeDelta = {400, 100};
+        item->AddComponent<Text>();
+        item->AddComponent<Button>()->OnClick().Subscribe([&clicks] { ++clicks; });
+    }
+    ui.Layout(engine);  // the content's size is known from the first layout on
+    Frame({Px({500, 600}), true, false, true, 0});
+    Frame({Px({500, 650}), false, false, true, 0});
+    Frame({Px({500, 700}), false, false, true, 0});
+    Frame({Px({500, 700}), false, true, false, 0});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FLOAT_EQ(sv->Offset().y, 100);
+    for (int i = 0; i < 10; ++i) Frame({Px({500, 500}), false, false, false, -1});  // wheel down, far
+    ui.Layout(engine);
+    EXPECT_FLOAT_EQ(sv->Offset().y, 400);  // 800 of content in a 400 view
+    Tap({500, 650}, {500, 650});
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace Brackenholt
