@@ -1,0 +1,56 @@
+#include "platform/store/KeyValueStore.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+namespace Brackenholt {
+
+namespace {
+
+bool ParseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+// from_chars for floats is missing from the web build's libc++, so strtof it is.
+bool ParseFloat(const std::string& text, float& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+}  // namespace
+
+bool KeyValueStore::SetFromText(const std::string& key, ValueType type, const std::string& text) {
+    switch (type) {
+        case ValueType::Int: {
+            int value = 0;
+            if (!ParseInt(text, value)) return false;
+            SetInt(key, value);
+            return true;
+        }
+        case ValueType::Float: {
+            float value = 0;
+            if (!ParseFloat(text, value)) return false;
+            SetFloat(key, value);
+            return true;
+        }
+        case ValueType::String:
+            SetString(key, text);
+            return true;
+        case ValueType::None:
+            break;
+    }
+    return false;
+}
+
+std::string KeyValueStore::FormatInt(int value) { return fmt::format("{}", value); }
+
+std::string KeyValueStore::FormatFloat(float value) { return fmt::format("{}", value); }
+
+}  // namespace Brackenholt

@@ -1,0 +1,352 @@
+#include "platform/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include <fmt/core.h>
+
+namespace Brackenholt {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The type column's codes are part of the file format: never renumber them.
+constexpr sqlite3_int64 kIntCode = 1;
+constexpr sqlite3_int64 kFloatCode = 2;
+constexpr sqlite3_int64 kStringCode = 3;
+
+void Say(const std::string& line) { fmt::print(stderr, "brackenholt: {}\n", line); }
+
+// A file SQLite cannot read as ours: garbage, damaged pages, or a schema of another shape.
+bool IsUnreadable(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
+}
+
+std::string Reason(sqlite3* db, int code) {
+    if (db && (sqlite3_errcode(db) & 0xff) == (code & 0xff)) return sqlite3_errmsg(db);
+    return sqlite3_errstr(code);
+}
+
+int Exec(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+
+// The first column of the first row, for pragmas that answer with a number.
+int QueryInt(sqlite3* db, const char* sql, int& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        out = sqlite3_column_int(stmt, 0);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+int QuickCheck(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        rc = text && std::string(text) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+// A row whose value does not fit its type (edited or damaged by hand) is left out, so the
+// key reads as its default.
+bool LoadRow(sqlite3_stmt* stmt, MemoryStore& into) {
+    std::string key = ColumnBytes(stmt, 0);
+    int storage = sqlite3_column_type(stmt, 2);
+    sqlite3_int64 type = sqlite3_column_int64(stmt, 1);
+    if (type == kIntCode && storage == SQLITE_INTEGER) {
+        sqlite3_int64 value = sqlite3_column_int64(stmt, 2);
+        if (value < INT_MIN || value > INT_MAX) return false;
+        into.SetInt(key, static_cast<int>(value));
+        return true;
+    }
+    if (type == kFloatCode && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+        double value = sqlite3_column_double(stmt, 2);
+        if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return false;
+        into.SetFloat(key, static_cast<float>(value));
+        return true;
+    }
+    if (type == kStringCode && storage == SQLITE_TEXT) {
+        into.SetString(key, ColumnBytes(stmt, 2));
+        return true;
+    }
+    return false;
+}
+
+void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+void BindValue(sqlite3_stmt* stmt, int value) { sqlite3_bind_int(stmt, 3, value); }
+void BindValue(sqlite3_stmt* stmt, float value) { sqlite3_bind_double(stmt, 3, value); }
+void BindValue(sqlite3_stmt* stmt, const std::string& value) { BindText(stmt, 3, value); }
+
+// Keys and values are bound, never spliced into SQL, whatever characters they hold.
+template <class T>
+int Put(sqlite3_stmt* put, const std::string& key, sqlite3_int64 typeCode, const T& value) {
+    BindText(put, 1, key);
+    sqlite3_bind_int64(put, 2, typeCode);
+    BindValue(put, value);
+    int rc = sqlite3_step(put);
+    sqlite3_reset(put);
+    sqlite3_clear_bindings(put);
+    return rc;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::string& dataDir) {
+    if (dataDir.empty()) {
+        mState = OpenState::NoDataFolder;
+        Say("no data folder is known (neither XDG_DATA_HOME nor HOME is set); progress will not be saved this session");
+        return;
+    }
+    std::error_code made;
+    std::error_code checked;
+    fs::create_directories(dataDir, made);
+    if (!fs::is_directory(dataDir, checked)) {
+        mState = OpenState::NoDataFolder;
+        Say(fmt::format("cannot make the data folder {} ({}); progress will not be saved this session", dataDir,
+                        (made ? made : checked).message()));
+        return;
+    }
+    mPath = (fs::path(dataDir) / "save.db").string();
+    Open();
+}
+
+SqliteStore::~SqliteStore() { CloseDb(); }
+
+void SqliteStore::Open() {
+    AttemptResult first = TryOpen();
+    switch (first.Kind) {
+        case Attempt::Ok:
+            return;
+        case Attempt::Newer:
+            mState = OpenState::NewerVersion;
+            Say(fmt::format("{} was written by a newer version of the game ({}); it is left untouched and progress "
+                            "will not be saved this session",
+                            mPath, first.Reason));
+            return;
+        case Attempt::Failed:
+            mState = OpenState::CannotOpen;
+            Say(fmt::format("cannot open {} ({}); progress will not be saved this session", mPath, first.Reason));
+            return;
+        case Attempt::Unreadable:
+            Recover(first);
+            return;
+    }
+}
+
+void SqliteStore::Recover(const AttemptResult& failure) {
+    mState = OpenState::CannotOpen;
+    mMovedAside = MoveAside();
+    if (mMovedAside.empty()) {
+        Say(fmt::format("{} is unreadable ({}) and cannot be moved aside; progress will not be saved this session",
+                        mPath, failure.Reason));
+        return;
+    }
+    AttemptResult fresh = TryOpen();
+    if (fresh.Kind != Attempt::Ok) {
+        Say(fmt::format("{} was unreadable ({}) and was moved to {}, but a fresh one cannot be made ({}); progress "
+                        "will not be saved this session",
+                        mPath, failure.Reason, mMovedAside, fresh.Reason));
+        return;
+    }
+    mState = OpenState::RecoveredFromCorrupt;
+    Say(fmt::format("{} was unreadable ({}); moved it to {} and started with defaults", mPath, failure.Reason,
+                    mMovedAside));
+}
+
+SqliteStore::AttemptResult SqliteStore::TryOpen() {
+    std::error_code ec;
+    if (fs::exists(mPath, ec)) {
+        AttemptResult probe = ProbeVersion();
+        if (probe.Kind != Attempt::Ok) return probe;
+    }
+    int rc = sqlite3_open_v2(mPath.c_str(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = Setup();
+    if (rc == SQLITE_OK) return {};
+    AttemptResult result{IsUnreadable(rc) ? Attempt::Unreadable : Attempt::Failed, Reason(mDb, rc)};
+    CloseDb();
+    mMirror = MemoryStore();
+    return result;
+}
+
+// A read-only look first, so that a newer game's file (and its WAL) is never written to,
+// not even by the checkpoint a read-write connection makes when it closes.
+SqliteStore::AttemptResult SqliteStore::ProbeVersion() const {
+    sqlite3* probe = nullptr;
+    int version = 0;
+    int rc = sqlite3_open_v2(mPath.c_str(), &probe, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = QueryInt(probe, "PRAGMA user_version", version);
+    AttemptResult result;
+    if (rc != SQLITE_OK)
+        result = AttemptResult{IsUnreadable(rc) ? Attempt::Unreadable : Attempt::Failed, Reason(probe, rc)};
+    else if (version > kFormatVersion)
+        result = AttemptResult{Attempt::Newer, fmt::format("format {}; this version reads up to {}", version,
+                                                           kFormatVersion)};
+    sqlite3_close(probe);
+    return result;
+}
+
+int SqliteStore::Setup() {
+    int rc = Exec(mDb, "PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) rc = Exec(mDb, "PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK) rc = QuickCheck(mDb);
+    if (rc == SQLITE_OK)
+        rc = Exec(mDb,
+                  "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+                  "WITHOUT ROWID");
+    int version = 0;
+    if (rc == SQLITE_OK) rc = QueryInt(mDb, "PRAGMA user_version", version);
+    if (rc == SQLITE_OK && version < kFormatVersion)
+        rc = Exec(mDb, fmt::format("PRAGMA user_version={}", kFormatVersion));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(mDb, "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                                SQLITE_PREPARE_PERSISTENT, &mPut, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(mDb, "DELETE FROM entries WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &mDelete,
+                                nullptr);
+    if (rc == SQLITE_OK) rc = LoadMirror();
+    return rc;
+}
+
+int SqliteStore::LoadMirror() {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(mDb, "SELECT key, type, value FROM entries", -1, &select, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    int skipped = 0;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW)
+        if (!LoadRow(select, mMirror)) ++skipped;
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) return rc;
+    if (skipped > 0) Say(fmt::format("ignored {} unreadable value(s) in {}; they read as defaults", skipped, mPath));
+    return SQLITE_OK;
+}
+
+std::string SqliteStore::MoveAside() const {
+    std::error_code ec;
+    const std::string base = mPath + ".corrupt-" + Timestamp();
+    std::string aside = base;
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    fs::rename(mPath, aside, ec);
+    if (ec) return {};
+    // A WAL left behind would be replayed into the fresh file, so it goes, one way or another.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code renamed;
+        std::error_code ignored;
+        fs::rename(mPath + suffix, aside + suffix, renamed);
+        if (renamed) fs::remove(mPath + suffix, ignored);
+    }
+    return aside;
+}
+
+void SqliteStore::CloseDb() {
+    sqlite3_finalize(mPut);
+    sqlite3_finalize(mDelete);
+    sqlite3_close(mDb);
+    mPut = nullptr;
+    mDelete = nullptr;
+    mDb = nullptr;
+}
+
+bool SqliteStore::Committed(int stepResult) {
+    if (stepResult == SQLITE_DONE) return true;
+    if (!mWriteFailed)
+        Say(fmt::format("could not save to {} ({}); the game goes on, but progress from now on may not be kept",
+                        mPath, Reason(mDb, stepResult)));
+    mWriteFailed = true;
+    return false;
+}
+
+void SqliteStore::Notify(const std::string& key, ValueType type, const std::string& text) const {
+    if (mObserver) mObserver(key, type, text);
+}
+
+int SqliteStore::GetInt(const std::string& key, int defaultValue) const { return mMirror.GetInt(key, defaultValue); }
+
+float SqliteStore::GetFloat(const std::string& key, float defaultValue) const {
+    return mMirror.GetFloat(key, defaultValue);
+}
+
+std::string SqliteStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    return mMirror.GetString(key, defaultValue);
+}
+
+// Each write: the file first, then the mirror, which keeps the value for this session even
+// when the file could not take it.
+void SqliteStore::SetInt(const std::string& key, int value) {
+    bool committed = mDb && Committed(Put(mPut, key, kIntCode, value));
+    mMirror.SetInt(key, value);
+    if (committed) Notify(key, ValueType::Int, FormatInt(value));
+}
+
+void SqliteStore::SetFloat(const std::string& key, float value) {
+    bool committed = mDb && Committed(Put(mPut, key, kFloatCode, value));
+    mMirror.SetFloat(key, value);
+    if (committed) Notify(key, ValueType::Float, FormatFloat(value));
+}
+
+void SqliteStore::SetString(const std::string& key, const std::string& value) {
+    bool committed = mDb && Committed(Put(mPut, key, kStringCode, value));
+    mMirror.SetString(key, value);
+    if (committed) Notify(key, ValueType::String, value);
+}
+
+bool SqliteStore::HasKey(const std::string& key) const { return mMirror.HasKey(key); }
+
+KeyValueStore::ValueType SqliteStore::TypeOf(const std::string& key) const { return mMirror.TypeOf(key); }
+
+// The file is asked even when the mirror lacks the key: an earlier delete may have failed.
+void SqliteStore::DeleteKey(const std::string& key) {
+    bool changed = false;
+    if (mDb) {
+        BindText(mDelete, 1, key);
+        int rc = sqlite3_step(mDelete);
+        sqlite3_reset(mDelete);
+        sqlite3_clear_bindings(mDelete);
+        changed = Committed(rc) && sqlite3_changes(mDb) > 0;
+    }
+    mMirror.DeleteKey(key);
+    if (changed) Notify(key, ValueType::None, {});
+}
+
+std::vector<std::string> SqliteStore::Keys() const { return mMirror.Keys(); }
+
+std::vector<KeyValueStore::Entry> SqliteStore::SnapshotAll() const { return mMirror.SnapshotAll(); }
+
+void SqliteStore::SetCommitObserver(CommitObserver observer) { mObserver = std::move(observer); }
+
+void SqliteStore::CapFileGrowthForTesting() {
+    // max_page_count cannot go below the current size, so 1 means "no new pages".
+    if (mDb) Exec(mDb, "PRAGMA max_page_count=1");
+}
+
+}  // namespace Brackenholt

@@ -1,0 +1,91 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/store/MemoryStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Brackenholt {
+
+/// The store in the SQLite file <dataDir>/save.db (WAL mode, synchronous=NORMAL, format
+/// version in user_version). Reads are served from a mirror loaded at open; each write goes
+/// to the file in its own transaction first, then to the mirror. It never fails the game:
+/// when the file cannot be used it runs in memory, and says why once on stderr.
+class SqliteStore : public KeyValueStore {
+public:
+    /// The format version this build reads and writes.
+    static constexpr int kFormatVersion = 1;
+
+    /// How opening went; every state but the first two runs in memory for this session.
+    enum class OpenState {
+        Opened,               ///< the file in the data folder is in use
+        RecoveredFromCorrupt, ///< the unreadable file was moved aside; a fresh file is in use
+        NewerVersion,         ///< the file is of a newer format and is left untouched
+        NoDataFolder,         ///< the data folder could not be made
+        CannotOpen,           ///< the file could not be opened or created
+    };
+
+    /// Opens or creates the store file, making the folder with its parents when missing.
+    explicit SqliteStore(const std::string& dataDir);
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+    ~SqliteStore() override;
+
+    int GetInt(const std::string& key, int defaultValue = 0) const override;
+    float GetFloat(const std::string& key, float defaultValue = 0) const override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = {}) const override;
+    void SetInt(const std::string& key, int value) override;
+    void SetFloat(const std::string& key, float value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) const override;
+    ValueType TypeOf(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    std::vector<std::string> Keys() const override;
+    std::vector<Entry> SnapshotAll() const override;
+    /// Called after each write that reached the file; never in memory-only sessions.
+    void SetCommitObserver(CommitObserver observer) override;
+
+    OpenState State() const { return mState; }
+    /// Whether writes go to a file (Opened or RecoveredFromCorrupt).
+    bool IsPersistent() const { return mDb != nullptr; }
+    /// Whether a write could not be saved during this session.
+    bool HasWriteFailed() const { return mWriteFailed; }
+    /// The store file's path; empty when there is no data folder.
+    const std::string& FilePath() const { return mPath; }
+    /// Where an unreadable file was moved to; empty unless RecoveredFromCorrupt.
+    const std::string& MovedAsidePath() const { return mMovedAside; }
+
+    /// Test hook: the file may not grow any more, as on a full disk.
+    void CapFileGrowthForTesting();
+
+private:
+    enum class Attempt { Ok, Unreadable, Newer, Failed };
+    struct AttemptResult {
+        Attempt Kind = Attempt::Ok;
+        std::string Reason;
+    };
+    void Open();
+    void Recover(const AttemptResult& failure);
+    AttemptResult TryOpen();
+    AttemptResult ProbeVersion() const;
+    int Setup();
+    int LoadMirror();
+    std::string MoveAside() const;
+    void CloseDb();
+    bool Committed(int stepResult);
+    void Notify(const std::string& key, ValueType type, const std::string& text) const;
+
+    MemoryStore mMirror;
+    CommitObserver mObserver;
+    std::string mPath;
+    std::string mMovedAside;
+    sqlite3* mDb = nullptr;
+    sqlite3_stmt* mPut = nullptr;
+    sqlite3_stmt* mDelete = nullptr;
+    OpenState mState = OpenState::Opened;
+    bool mWriteFailed = false;
+};
+
+}  // namespace Brackenholt
