@@ -72,6 +72,7 @@ public:
     // Scenes.
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const;
+    std::size_t SceneCount() const { return mScenes.size(); }
     /// Takes effect at the end of the frame: everything but persistent roots is destroyed,
     /// then the scene is built.
     void LoadScene(const std::string& name);

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
+
+#include "platform/store/SqliteStore.h"
+#include "platform/store/TempFolder.h"
+
+namespace Brackenholt {
+namespace {
+
+namespace fs = std::filesystem;
+using State = SqliteStore::OpenState;
+
+fs::path SaveFile(const fs::path& dir) { return dir / "save.db"; }
+
+int UserVersionOnDisk(const fs::path& file) {
+    // SQLite keeps user_version big-endian at byte 60 of the header.
+    std::string bytes = ReadBytes(file);
+    if (bytes.size() < 64) return -1;
+    int version = 0;
+    for (int i = 60; i < 64; ++i) version = (version << 8) | static_cast<unsigned char>(bytes[i]);
+    return version;
+}
+
+void PatchBytes(const fs::path& file, std::size_t offset, const std::string& bytes) {
+    std::string content = ReadBytes(file);
+    content.replace(offset, bytes.size(), bytes);
+    WriteBytes(file, content);
+}
+
+// A closed, checkpointed store file holding one value.
+void MakeStoreFile(const fs::path& dir) {
+    SqliteStore store(dir.string());
+    store.SetInt("coin", 120);
+    store.SetString("name", std::string(300, 'n'));
+}
+
+std::string Garbage(std::size_t size) {
+    std::string bytes(size, '\0');
+    unsigned state = 12345;
+    for (char& b : bytes) b = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    return bytes;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The files moved aside, without their -wal and -shm companions.
+std::vector<fs::path> AsideFiles(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("save.db.corrupt-", 0) == 0 && !EndsWith(name, "-wal") && !EndsWith(name, "-shm"))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+TEST(SqliteStore, ValuesSurviveClosingAndReopening) {
+    TempFolder tmp;
+    const fs::path dir = tmp.Path() / "nested" / "data";
+    {
+        SqliteStore store(dir.string());
+        EXPECT_EQ(store.State(), State::Opened);
+        EXPECT_TRUE(store.IsPersistent());
+        store.SetInt("coin", 1500);
+        store.SetFloat("ExpPercent", 0.4f);
+        store.SetString("it's; \"odd\" 鍵", "value; DROP TABLE entries; --");
+        store.SetInt("overwritten", 1);
+        store.SetString("overwritten", "now text");
+        store.SetInt("deleted", 9);
+        store.DeleteKey("deleted");
+        EXPECT_TRUE(fs::exists(dir / "save.db-wal")) << "writes go through the write-ahead log";
+    }
+    EXPECT_EQ(UserVersionOnDisk(SaveFile(dir)), SqliteStore::kFormatVersion);
+
+    SqliteStore reopened(dir.string());
+    EXPECT_EQ(reopened.State(), State::Opened);
+    EXPECT_EQ(reopened.GetInt("coin"), 1500);
+    EXPECT_EQ(reopened.GetFloat("ExpPercent"), 0.4f);
+    EXPECT_EQ(reopened.GetString("it's; \"odd\" 鍵"), "value; DROP TABLE entries; --");
+    EXPECT_EQ(reopened.GetString("overwritten"), "now text");
+    EXPECT_EQ(reopened.GetInt("overwritten", -1), -1);
+    EXPECT_FALSE(reopened.HasKey("deleted"));
+    EXPECT_EQ(reopened.Keys().size(), 4u);
+}
+
+struct FailureCase {
+    const char* Name;
+    // Prepares the temporary folder and returns the data folder to open.
+    std::function<fs::path(const fs::path& tmp)> Arrange;
+    State Expected;
+    const char* MessagePart;
+    // Checks made after the session, once the store is closed.
+    std::function<void(const fs::path& dataDir)> Verify;
+};
+
+void ExpectMovedAside(const fs::path& dir, const std::string& original) {
+    auto aside = AsideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), original);
+    std::string stamp = aside[0].filename().string().substr(std::string("save.db.corrupt-").size());
+    EXPECT_EQ(stamp.size(), 15u) << stamp;  // YYYYmmdd-HHMMSS
+    EXPECT_EQ(stamp[8], '-');
+}
+
+const std::string kGarbage = Garbage(5000);
+
+std::vector<FailureCase> FailureCases() {
+    return {
+        {"GarbageBytes",
+         [](const fs::path& tmp) {
+             WriteBytes(SaveFile(tmp), kGarbage);
+             WriteBytes(tmp / "save.db-wal", Garbage(700));
+             return tmp;
+         },
+         State::RecoveredFromCorrupt, "moved it to",
+         [](const fs::path& dir) {
+             ExpectMovedAside(dir, kGarbage);
+             ASSERT_EQ(AsideFiles(dir).size(), 1u);
+             EXPECT_EQ(ReadBytes(AsideFiles(dir)[0].string() + "-wal"), Garbage(700));
+         }},
+        {"SqliteHeaderThenGarbage",
+         [](const fs::path& tmp) {
+             WriteBytes(SaveFile(tmp), std::string("SQLite format 3\0", 16) + kGarbage);
+             return tmp;
+         },
+         State::RecoveredFromCorrupt, "moved it to",
+         [](const fs::path& dir) { ExpectMovedAside(dir, std::string("SQLite format 3\0", 16) + kGarbage); }},
+        {"DamagedPage",
+         [](const fs::path& tmp) {
+             MakeStoreFile(tmp);
+             PatchBytes(SaveFile(tmp), 4096, std::string(64, '\xEE'));
+             return tmp;
+         },
+         State::RecoveredFromCorrupt, "moved it to",
+         [](const fs::path& dir) { EXPECT_EQ(AsideFiles(dir).size(), 1u); }},
+        {"NewerFormatVersion",
+         [](const fs::path& tmp) {
+             MakeStoreFile(tmp);
+             PatchBytes(SaveFile(tmp), 60, std::string("\0\0\0\2", 4));
+             WriteBytes(tmp / "untouched-copy", ReadBytes(SaveFile(tmp)));
+             return tmp;
+         },
+         State::NewerVersion, "newer version",
+         [](const fs::path& dir) {
+             EXPECT_EQ(ReadBytes(SaveFile(dir)), ReadBytes(dir / "untouched-copy"));
+             EXPECT_TRUE(AsideFiles(dir).empty());
+         }},
+        {"RegularFileInTheFoldersPath",
+         [](const fs::path& tmp) {
+             WriteBytes(tmp / "blocker", "not a folder");
+             return tmp / "blocker" / "brackenholt";
+         },
+         State::NoDataFolder, "cannot make the data folder",
+         [](const fs::path& dir) { EXPECT_EQ(ReadBytes(dir.parent_path()), "not a folder"); }},
+        {"DataFolderIsARegularFile",
+         [](const fs::path& tmp) {
+             WriteBytes(tmp / "brackenholt", "not a folder");
+             return tmp / "brackenholt";
+         },
+         State::NoDataFolder, "cannot make the data folder",
+         [](const fs::path& dir) { EXPECT_EQ(ReadBytes(dir), "not a folder"); }},
+        {"NoDataFolderKnown", [](const fs::path&) { return fs::path(); }, State::NoDataFolder, "no data folder",
+         nullptr},
+        {"SaveFileIsAFolder",
+         [](const fs::path& tmp) {
+             fs::create_directories(SaveFile(tmp) / "inside");
+             return tmp;
+         },
+         State::CannotOpen, "cannot open",
+         [](const fs::path& dir) { EXPECT_TRUE(fs::is_directory(SaveFile(dir) / "inside")); }},
+    };
+}
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.Name; }
+
+class SqliteStoreFailure : public ::testing::TestWithParam<FailureCase> {};
+
+// Each failure says so in one line, gives a working store with defaults and keeps the game
+// going; only the recovered ones keep this session's writes.
+TEST_P(SqliteStoreFailure, SaysSoOnceAndGoesOnWithDefaults) {
+    const FailureCase& c = GetParam();
+    TempFolder tmp;
+    const fs::path dataDir = c.Arrange(tmp.Path());
+    const bool persistent = c.Expected == State::RecoveredFromCorrupt;
+    {
+        ::testing::internal::CaptureStderr();
+        SqliteStore store(dataDir.string());
+        std::vector<std::string> lines = Lines(::testing::internal::GetCapturedStderr());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("brackenholt: ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.MessagePart), std::string::npos) << lines[0];
+
+        EXPECT_EQ(store.State(), c.Expected);
+        EXPECT_EQ(store.IsPersistent(), persistent);
+        EXPECT_EQ(store.GetInt("coin", 0), 0);
+        EXPECT_EQ(store.GetInt("MaxHP", 3), 3);
+        EXPECT_TRUE(store.Keys().empty());
+        store.SetInt("coin", 7);
+        store.SetString("name", "Ann");
+        EXPECT_EQ(store.GetInt("coin"), 7);
+        EXPECT_EQ(store.GetString("name"), "Ann");
+        EXPECT_FALSE(store.HasWriteFailed());
+    }
+    if (c.Verify) c.Verify(dataDir);
+
+    ::testing::internal::CaptureStderr();
+    SqliteStore again(dataDir.string());
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(again.State(), persistent ? State::Opened : c.Expected);
+    EXPECT_EQ(again.GetInt("coin", -1), persistent ? 7 : -1);
+    if (persistent) {
+        EXPECT_EQ(said, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteStoreFailure, ::testing::ValuesIn(FailureCases()),
+                         [](const ::testing::TestParamInfo<FailureCase>& p) { return p.param.Name; });
+
+TEST(SqliteStore, FullDiskKeepsTheLastGoodValueAndSaysSoOnce) {
+    TempFolder tmp;
+    const std::string big(64 * 1024, 'x');
+    int commits = 0;
+    {
+        SqliteStore store(tmp.Path().string());
+        store.SetInt("coin", 5);
+        store.SetString("name", "short");
+        store.SetCommitObserver([&](const std::string&, KeyValueStore::ValueType, const std::string&) { ++commits; });
+        store.CapFileGrowthForTesting();
+
+        ::testing::internal::CaptureStderr();
+        store.SetString("name", big);
+        store.SetString("title", big);
+        std::vector<std::string> lines = Lines(::testing::internal::GetCapturedStderr());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("brackenholt: could not save", 0), 0u) << lines[0];
+
+        EXPECT_TRUE(store.HasWriteFailed());
+        EXPECT_EQ(commits, 0);
+        EXPECT_EQ(store.GetString("name"), big) << "the session keeps the value";
+        EXPECT_EQ(store.GetString("title"), big);
+    }
+    SqliteStore reopened(tmp.Path().string());
+    EXPECT_EQ(reopened.State(), State::Opened);
+    EXPECT_FALSE(reopened.HasWriteFailed());
+    EXPECT_EQ(reopened.GetString("name"), "short");
+    EXPECT_EQ(reopened.GetInt("coin"), 5);
+    EXPECT_FALSE(reopened.HasKey("title"));
+}
+
+// The child dies by SIGKILL inside the observer of its third commit, so nothing is closed
+// or checkpointed: the values must come back from the write-ahead log alone.
+TEST(SqliteStore, CommittedWritesSurviveAKilledProcess) {
+    TempFolder tmp;
+    const std::string dir = tmp.Path().string();
+    { SqliteStore earlier(dir); earlier.SetInt("coin", 1); }
+
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        SqliteStore store(dir);
+        int commits = 0;
+        store.SetCommitObserver([&](const std::string&, KeyValueStore::ValueType, const std::string&) {
+            if (++commits == 3) kill(getpid(), SIGKILL);
+        });
+        store.SetInt("coin", 41);
+        store.SetFloat("CoinPercent", 0.2f);
+        store.SetString("achievement_first_lv30", "1");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_GT(fs::file_size(tmp.Path() / "save.db-wal"), 0u);
+
+    SqliteStore reopened(dir);
+    EXPECT_EQ(reopened.State(), State::Opened);
+    EXPECT_EQ(reopened.GetInt("coin"), 41);
+    EXPECT_EQ(reopened.GetFloat("CoinPercent"), 0.2f);
+    EXPECT_EQ(reopened.GetString("achievement_first_lv30"), "1");
+}
+
+}  // namespace
+}  // namespace Brackenholt
