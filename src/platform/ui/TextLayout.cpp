@@ -1,0 +1,123 @@
+#include "platform/ui/TextLayout.h"
+
+#include <cmath>
+
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+
+namespace Brackenholt {
+
+namespace {
+
+struct Placed {
+    std::uint32_t Codepoint;
+    FontFace* Face;
+    const Glyph* G;
+    Color Tint;
+    float X;  // pixels from the line's start
+};
+
+struct Line {
+    std::vector<Placed> Glyphs;
+    float Width = 0;
+};
+
+bool IsSpace(std::uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+// Latin-like letters stay together when wrapping; CJK may break between any two glyphs.
+bool IsWordChar(std::uint32_t cp) { return cp < 0x2E80 && !IsSpace(cp) && cp != '\n'; }
+
+void Wrap(Line& line, std::vector<Line>& lines) {
+    // Break after the last space, or before the last run of word characters.
+    std::size_t cut = line.Glyphs.size() - 1;
+    std::size_t k = cut;
+    while (k > 0 && IsWordChar(line.Glyphs[k].Codepoint) && IsWordChar(line.Glyphs[k - 1].Codepoint)) --k;
+    if (k > 0) cut = k;
+    Line next;
+    std::size_t start = cut;
+    while (start < line.Glyphs.size() && IsSpace(line.Glyphs[start].Codepoint)) ++start;
+    float shift = start < line.Glyphs.size() ? line.Glyphs[start].X : 0;
+    for (std::size_t i = start; i < line.Glyphs.size(); ++i) {
+        Placed p = line.Glyphs[i];
+        p.X -= shift;
+        next.Glyphs.push_back(p);
+    }
+    line.Glyphs.resize(cut);
+    line.Width = line.Glyphs.empty() ? 0 : line.Glyphs.back().X + static_cast<float>(line.Glyphs.back().G->Advance);
+    next.Width = next.Glyphs.empty() ? 0 : next.Glyphs.back().X + static_cast<float>(next.Glyphs.back().G->Advance);
+    lines.push_back(std::move(line));
+    line = std::move(next);
+}
+
+}  // namespace
+
+TextLayoutResult LayoutText(FontLibrary& fonts, const Text& text, const Rect& rect, float scale) {
+    TextLayoutResult result;
+    int pixelSize = std::max(4, static_cast<int>(std::lround(static_cast<float>(text.FontSize) * scale)));
+    FontFace* regular = fonts.Face(text.Font, pixelSize, text.Bold);
+    if (!regular) return result;
+    FontFace* bold = fonts.Face(text.Font, pixelSize, true);
+
+    std::vector<TextRun> runs = text.RichText ? ParseRichText(text.Value) : std::vector<TextRun>{TextRun{text.Value, false, {}}};
+    float maxWidth = text.Wrap ? rect.w * scale : 0;
+    std::vector<Line> lines;
+    Line line;
+    for (const TextRun& run : runs) {
+        FontFace* face = run.Bold ? bold : regular;
+        Color tint = run.Tint ? *run.Tint : Color{1, 1, 1, 1};
+        for (std::size_t i = 0; i < run.Text.size();) {
+            std::uint32_t cp = NextCodepoint(run.Text, i);
+            if (cp == '\n') {
+                lines.push_back(std::move(line));
+                line = Line{};
+                continue;
+            }
+            if (cp == '\r') continue;
+            const Glyph& g = face->GetGlyph(cp);
+            line.Glyphs.push_back(Placed{cp, face, &g, tint, line.Width});
+            line.Width += static_cast<float>(g.Advance);
+            if (maxWidth > 0 && line.Width > maxWidth && line.Glyphs.size() > 1) Wrap(line, lines);
+        }
+    }
+    lines.push_back(std::move(line));
+
+    float lineHeight = static_cast<float>(regular->LineHeight()) * text.LineSpacing;
+    float blockHeight = lineHeight * static_cast<float>(lines.size());
+    int row = text.Alignment / 3, col = text.Alignment % 3;
+    float top;  // pixels from the rectangle's top down to the block's top
+    float rectH = rect.h * scale;
+    if (row == 0) top = 0;
+    else if (row == 1) top = (rectH - blockHeight) * 0.5f;
+    else top = rectH - blockHeight;
+    float widest = 0;
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const Line& l = lines[li];
+        widest = std::max(widest, l.Width);
+        float left;
+        float rectW = rect.w * scale;
+        if (col == 0) left = 0;
+        else if (col == 1) left = (rectW - l.Width) * 0.5f;
+        else left = rectW - l.Width;
+        float lineTop = top + lineHeight * static_cast<float>(li);
+        for (const Placed& p : l.Glyphs) {
+            if (p.G->W == 0 || p.G->H == 0) continue;
+            GlyphQuad q;
+            q.Face = p.Face;
+            q.Page = p.G->Page;
+            q.Source = Rect{static_cast<float>(p.G->X), static_cast<float>(p.G->Y), static_cast<float>(p.G->W),
+                            static_cast<float>(p.G->H)};
+            // Snap to whole pixels so that pixel fonts stay sharp.
+            float px = std::round(left + p.X + static_cast<float>(p.G->OffsetX));
+            float py = std::round(lineTop + static_cast<float>(p.G->OffsetY));
+            q.Target = Rect{rect.x + px / scale, rect.y + rect.h - (py + static_cast<float>(p.G->H)) / scale,
+                            static_cast<float>(p.G->W) / scale, static_cast<float>(p.G->H) / scale};
+            q.Tint = p.Tint;
+            result.Quads.push_back(q);
+        }
+    }
+    result.Lines = static_cast<int>(lines.size());
+    result.Size = {widest / scale, blockHeight / scale};
+    return result;
+}
+
+}  // namespace Brackenholt

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace Brackenholt {
+
+class FontLibrary;
+class FontFace;
+class Text;
+
+/// One glyph placed for drawing: where it comes from in its face's atlas page (pixels)
+/// and where it goes, in canvas units with y up.
+struct GlyphQuad {
+    FontFace* Face = nullptr;
+    int Page = 0;
+    Rect Source{};
+    Rect Target{};
+    Color Tint{};
+};
+
+struct TextLayoutResult {
+    std::vector<GlyphQuad> Quads;
+    int Lines = 0;
+    /// The size the text takes, in canvas units.
+    Vec2 Size{};
+};
+
+/// Lays a text out in its rectangle: rich-text runs, line breaks, wrapping at the width
+/// (between words for spaced scripts, anywhere in CJK), and the text's alignment. The
+/// font is rasterised at FontSize × scale pixels, so it stays crisp at any screen size.
+TextLayoutResult LayoutText(FontLibrary& fonts, const Text& text, const Rect& rect, float scale);
+
+}  // namespace Brackenholt
