@@ -212,10 +212,14 @@ TEST_P(SqliteStoreFailure, SaysSoOnceAndGoesOnWithDefaults) {
         EXPECT_EQ(store.GetInt("coin", 0), 0);
         EXPECT_EQ(store.GetInt("MaxHP", 3), 3);
         EXPECT_TRUE(store.Keys().empty());
+        EXPECT_EQ(store.MovedAsidePath().empty(), !persistent);
+        int commits = 0;
+        store.SetCommitObserver([&](const std::string&, KeyValueStore::ValueType, const std::string&) { ++commits; });
         store.SetInt("coin", 7);
         store.SetString("name", "Ann");
         EXPECT_EQ(store.GetInt("coin"), 7);
         EXPECT_EQ(store.GetString("name"), "Ann");
+        EXPECT_EQ(commits, persistent ? 2 : 0) << "only writes that reached a file are commits";
         EXPECT_FALSE(store.HasWriteFailed());
     }
     if (c.Verify) c.Verify(dataDir);
