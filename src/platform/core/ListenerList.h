@@ -33,6 +33,13 @@ public:
         if (mDepth == 0) Compact();
     }
 
+    /// Cancels every listener (tests and tools that start over); safe during a pass.
+    void CancelAll() {
+        for (auto& e : mEntries) e.Alive = false;
+        mHasDead = !mEntries.empty();
+        if (mDepth == 0) Compact();
+    }
+
     void Invoke(Args... args) {
         // Listeners may add entries while they run; a deque keeps the running one in place,
         // and entries are only erased once no pass is running.

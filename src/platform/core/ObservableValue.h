@@ -39,6 +39,8 @@ public:
         return Register(std::move(fn));
     }
     std::size_t SubscriberCount() const { return mList->Count(); }
+    /// Drops every subscriber (for resetting tests and tools).
+    void ClearSubscribers() { mList->CancelAll(); }
 
 private:
     T mValue;

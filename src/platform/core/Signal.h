@@ -18,6 +18,8 @@ public:
     }
     void Trigger(Args... args) { mList->Invoke(args...); }
     std::size_t SubscriberCount() const { return mList->Count(); }
+    /// Drops every subscriber (for resetting tests and tools).
+    void ClearSubscribers() { mList->CancelAll(); }
 
 private:
     std::shared_ptr<ListenerList<Args...>> mList;

@@ -1,0 +1,54 @@
+#include "progression/CoinUpgradeItem.h"
+
+#include "progression/CoinUpgradeSystem.h"
+
+namespace Brackenholt {
+
+bool CoinUpgradeItem::ConditionCheck() {
+    if (UpgradeFinish) return false;
+    return !mCondition || mCondition(*this);
+}
+
+void CoinUpgradeItem::Upgrade() {
+    if (mOnUpgrade) mOnUpgrade(*this);
+    UpgradeFinish = true;
+    TriggerOnChanged();
+    CoinUpgradeSystem::OnCoinUpgradeSystemChanged.Trigger();
+}
+
+void CoinUpgradeItem::TriggerOnChanged() {
+    for (CoinUpgradeItem* item = this; item; item = item->mNext) item->OnChanged.Trigger();
+}
+
+CoinUpgradeItem& CoinUpgradeItem::WithKey(std::string key) {
+    mKey = std::move(key);
+    return *this;
+}
+
+CoinUpgradeItem& CoinUpgradeItem::WithDescription(std::string description) {
+    mDescription = std::move(description);
+    return *this;
+}
+
+CoinUpgradeItem& CoinUpgradeItem::WithPrice(int price) {
+    mPrice = price;
+    return *this;
+}
+
+CoinUpgradeItem& CoinUpgradeItem::OnUpgrade(UpgradeAction onUpgrade) {
+    mOnUpgrade = std::move(onUpgrade);
+    return *this;
+}
+
+CoinUpgradeItem& CoinUpgradeItem::Condition(Predicate condition) {
+    mCondition = std::move(condition);
+    return *this;
+}
+
+CoinUpgradeItem& CoinUpgradeItem::Next(CoinUpgradeItem& next) {
+    mNext = &next;
+    next.mCondition = [this](CoinUpgradeItem&) { return UpgradeFinish; };
+    return next;
+}
+
+}  // namespace Brackenholt

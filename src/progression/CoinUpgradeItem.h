@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/core/Signal.h"
+
+namespace Brackenholt {
+
+/// A permanent upgrade bought once with coins. Steps of one ladder are linked with Next,
+/// so that each is offered only once the step before it is bought.
+class CoinUpgradeItem {
+public:
+    using UpgradeAction = std::function<void(CoinUpgradeItem& item)>;
+    using Predicate = std::function<bool(CoinUpgradeItem& item)>;
+
+    CoinUpgradeItem() = default;
+    CoinUpgradeItem(const CoinUpgradeItem&) = delete;
+    CoinUpgradeItem& operator=(const CoinUpgradeItem&) = delete;
+
+    /// When this item or an earlier step of its ladder is bought.
+    Signal<> OnChanged;
+    /// Bought.
+    bool UpgradeFinish = false;
+
+    const std::string& Key() const { return mKey; }
+    const std::string& Description() const { return mDescription; }
+    int Price() const { return mPrice; }
+
+    /// May be offered: not bought, and its condition (if any) holds.
+    bool ConditionCheck();
+    /// Buys it: the effect (which pays), the flag, the ladder's OnChanged, then the
+    /// system-wide signal. The balance is the shop's to check.
+    void Upgrade();
+    /// OnChanged of this item, then of every later step of its ladder.
+    void TriggerOnChanged();
+
+    CoinUpgradeItem& WithKey(std::string key);
+    CoinUpgradeItem& WithDescription(std::string description);
+    CoinUpgradeItem& WithPrice(int price);
+    CoinUpgradeItem& OnUpgrade(UpgradeAction onUpgrade);
+    CoinUpgradeItem& Condition(Predicate condition);
+    /// Makes `next` the following step, offered once this one is bought; returns `next`.
+    CoinUpgradeItem& Next(CoinUpgradeItem& next);
+
+private:
+    CoinUpgradeItem* mNext = nullptr;
+    std::string mKey;
+    std::string mDescription;
+    int mPrice = 0;
+    UpgradeAction mOnUpgrade;
+    Predicate mCondition;
+};
+
+}  // namespace Brackenholt

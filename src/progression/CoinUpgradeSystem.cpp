@@ -1,0 +1,76 @@
+#include "progression/CoinUpgradeSystem.h"
+
+#include "state/Global.h"
+#include "state/SaveSystem.h"
+
+namespace Brackenholt {
+
+Signal<> CoinUpgradeSystem::OnCoinUpgradeSystemChanged;
+
+namespace {
+
+// Every effect changes its value first and pays afterwards.
+CoinUpgradeItem::UpgradeAction RaiseThenPay(std::function<void()> raise) {
+    return [raise = std::move(raise)](CoinUpgradeItem& item) {
+        raise();
+        Global::Coin = Global::Coin.Value() - item.Price();
+    };
+}
+
+std::shared_ptr<CoinUpgradeItem> NewItem(const char* key, const char* description, int price,
+                                         std::function<void()> raise) {
+    auto item = std::make_shared<CoinUpgradeItem>();
+    item->WithKey(key).WithDescription(description).WithPrice(price).OnUpgrade(RaiseThenPay(std::move(raise)));
+    return item;
+}
+
+}  // namespace
+
+void CoinUpgradeSystem::OnInit() {
+    BuildCatalog();
+    Load();
+    mChangedSubscription = OnCoinUpgradeSystemChanged.Subscribe([this] { Save(); });
+}
+
+CoinUpgradeItem& CoinUpgradeSystem::Add(ItemPtr item) {
+    mItems.push_back(std::move(item));
+    return *mItems.back();
+}
+
+void CoinUpgradeSystem::BuildCatalog() {
+    auto coinPercent = [] { Global::CoinPercent = Global::CoinPercent.Value() + 0.1f; };
+    auto& coin1 = Add(NewItem("coin_percent_lv1", "金币掉落概率提升 Lv1", 100, coinPercent));
+    auto& coin2 = Add(NewItem("coin_percent_lv2", "金币掉落概率提升 Lv2", 1000, coinPercent));
+    auto& coin3 = Add(NewItem("coin_percent_lv3", "金币掉落概率提升 Lv3", 2000, coinPercent));
+    auto& coin4 = Add(NewItem("coin_percent_lv4", "金币掉落概率提升 Lv4", 5000, coinPercent));
+    coin1.Next(coin2).Next(coin3).Next(coin4);
+
+    Add(NewItem("exp_percent", "经验值掉落概率提升", 5,
+                [] { Global::ExpPercent = Global::ExpPercent.Value() + 0.1f; }));
+
+    auto maxHp = [] { Global::MaxHP = Global::MaxHP.Value() + 1; };
+    static const char* const kHpKeys[] = {"max_hp",  "max_hp1", "max_hp2", "max_hp3", "max_hp4",
+                                          "max_hp5", "max_hp6", "max_hp7", "max_hp8", "max_hp9"};
+    CoinUpgradeItem* previous = nullptr;
+    int price = 1000;
+    for (const char* key : kHpKeys) {
+        auto& step = Add(NewItem(key, "主角的最大血量+1", price, maxHp));
+        if (previous) previous->Next(step);
+        previous = &step;
+        price += 1000;
+    }
+}
+
+void CoinUpgradeSystem::Load() {
+    auto* save = Global::System<SaveSystem>();
+    if (!save) return;
+    for (auto& item : mItems) item->UpgradeFinish = save->LoadBool(item->Key(), false);
+}
+
+void CoinUpgradeSystem::Save() {
+    auto* save = Global::System<SaveSystem>();
+    if (!save) return;
+    for (auto& item : mItems) save->SaveBool(item->Key(), item->UpgradeFinish);
+}
+
+}  // namespace Brackenholt

@@ -1,0 +1,227 @@
+#include "state/Global.h"
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "arena/EnemyGenerator.h"
+#include "platform/audio/SoundPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/store/KeyValueStore.h"
+#include "progression/AchievementSystem.h"
+#include "progression/CoinUpgradeSystem.h"
+#include "progression/ExpUpgradeSystem.h"
+#include "state/Config.h"
+#include "state/SaveSystem.h"
+
+namespace Brackenholt {
+
+namespace {
+
+std::vector<std::function<void()>>& InitialValueRestorers() {
+    static std::vector<std::function<void()>> restorers;
+    return restorers;
+}
+
+// Each static is defined with its initial value through this, so that the test reset
+// knows every one of them without a second list to keep in step.
+template <class T>
+T Initially(ObservableValue<T>& value, std::type_identity_t<T> initial) {
+    InitialValueRestorers().push_back([&value, initial] {
+        value.ClearSubscribers();
+        value.SetSilently(initial);
+    });
+    return initial;
+}
+
+std::unique_ptr<Global>& RegistryInstance() {
+    static std::unique_ptr<Global> instance;
+    return instance;
+}
+
+SystemRegistry* MainRegistry() { return &Global::Instance(); }
+
+const bool gMainProviderInstalled = (SystemRegistry::SetMainProvider(&MainRegistry), true);
+
+}  // namespace
+
+ObservableValue<int> Global::HP{Initially(HP, 3)};
+ObservableValue<int> Global::MaxHP{Initially(MaxHP, 3)};
+ObservableValue<int> Global::Exp{Initially(Exp, 0)};
+ObservableValue<int> Global::Coin{Initially(Coin, 0)};
+ObservableValue<int> Global::Level{Initially(Level, 1)};
+ObservableValue<int> Global::Difficulty{Initially(Difficulty, 0)};
+ObservableValue<float> Global::CurrentSeconds{Initially(CurrentSeconds, 0.0f)};
+
+ObservableValue<bool> Global::SimpleSwordUnlocked{Initially(SimpleSwordUnlocked, false)};
+ObservableValue<float> Global::SimpleAbilityDamage{Initially(SimpleAbilityDamage, Config::InitSimpleSwordDamage)};
+ObservableValue<float> Global::SimpleAbilityDuration{
+    Initially(SimpleAbilityDuration, Config::InitSimpleSwordDuration)};
+ObservableValue<int> Global::SimpleSwordCount{Initially(SimpleSwordCount, Config::InitSimpleSwordCount)};
+ObservableValue<float> Global::SimpleSwordRange{Initially(SimpleSwordRange, Config::InitSimpleSwordRange)};
+
+ObservableValue<bool> Global::BombUnlocked{Initially(BombUnlocked, false)};
+ObservableValue<float> Global::BombDamage{Initially(BombDamage, Config::InitBombDamage)};
+ObservableValue<float> Global::BombPercent{Initially(BombPercent, Config::InitBombPercent)};
+
+ObservableValue<bool> Global::SimpleKnifeUnlocked{Initially(SimpleKnifeUnlocked, false)};
+ObservableValue<float> Global::SimpleKnifeDamage{Initially(SimpleKnifeDamage, Config::InitSimpleKnifeDamage)};
+ObservableValue<float> Global::SimpleKnifeDuration{Initially(SimpleKnifeDuration, Config::InitSimpleKnifeDuration)};
+ObservableValue<int> Global::SimpleKnifeCount{Initially(SimpleKnifeCount, Config::InitSimpleKnifeCount)};
+ObservableValue<int> Global::SimpleKnifeAttackCount{Initially(SimpleKnifeAttackCount, 1)};
+
+ObservableValue<bool> Global::RotateSwordUnlocked{Initially(RotateSwordUnlocked, false)};
+ObservableValue<float> Global::RotateSwordDamage{Initially(RotateSwordDamage, Config::InitRotateSwordDamage)};
+ObservableValue<int> Global::RotateSwordCount{Initially(RotateSwordCount, Config::InitRotateSwordCount)};
+ObservableValue<float> Global::RotateSwordSpeed{Initially(RotateSwordSpeed, Config::InitRotateSwordSpeed)};
+ObservableValue<float> Global::RotateSwordRange{Initially(RotateSwordRange, Config::InitRotateSwordRange)};
+
+ObservableValue<bool> Global::BasketBallUnlocked{Initially(BasketBallUnlocked, false)};
+ObservableValue<float> Global::BasketBallDamage{Initially(BasketBallDamage, Config::InitBasketBallDamage)};
+ObservableValue<float> Global::BasketBallSpeed{Initially(BasketBallSpeed, Config::InitBasketBallSpeed)};
+ObservableValue<int> Global::BasketBallCount{Initially(BasketBallCount, Config::InitBasketBallCount)};
+
+ObservableValue<float> Global::CriticalRate{Initially(CriticalRate, Config::InitCriticalRate)};
+ObservableValue<float> Global::DamageRate{Initially(DamageRate, 1.0f)};
+ObservableValue<int> Global::AdditionalFlyThingCount{Initially(AdditionalFlyThingCount, 0)};
+ObservableValue<float> Global::MovementSpeedRate{Initially(MovementSpeedRate, 1.0f)};
+ObservableValue<float> Global::CollectableArea{Initially(CollectableArea, Config::InitCollectableArea)};
+ObservableValue<float> Global::AdditionalExpPercent{Initially(AdditionalExpPercent, 0.0f)};
+
+ObservableValue<bool> Global::SuperKnife{Initially(SuperKnife, false)};
+ObservableValue<bool> Global::SuperSword{Initially(SuperSword, false)};
+ObservableValue<bool> Global::SuperRotateSword{Initially(SuperRotateSword, false)};
+ObservableValue<bool> Global::SuperBomb{Initially(SuperBomb, false)};
+ObservableValue<bool> Global::SuperBasketBall{Initially(SuperBasketBall, false)};
+
+// Before start-up only; AutoInit replaces both with the stored values (defaults 0.4, 0.1).
+ObservableValue<float> Global::ExpPercent{Initially(ExpPercent, 0.3f)};
+ObservableValue<float> Global::CoinPercent{Initially(CoinPercent, 0.05f)};
+
+int Global::DesignWidth = 1920;
+int Global::DesignHeight = 1080;
+
+std::function<void(int, int, float)> Global::ConfigureUi;
+
+KeyValueStore* Global::Store() {
+    return Engine::HasCurrent() ? Engine::Current().Service<KeyValueStore>() : nullptr;
+}
+
+void Global::AutoInit() {
+    if (auto* sound = Engine::Current().Service<SoundPlayer>()) sound->SetRepeatMode(true);
+    if (ConfigureUi) ConfigureUi(DesignWidth, DesignHeight, 0.0f);
+
+    KeyValueStore* store = Store();
+    Difficulty = store ? store->GetInt("Difficulty", 0) : 0;
+    MaxHP = store ? store->GetInt("MaxHP", 3) : 3;
+    HP = MaxHP.Value();
+    Coin = store ? store->GetInt("coin", 0) : 0;
+    ExpPercent = store ? store->GetFloat("ExpPercent", 0.4f) : 0.4f;
+    CoinPercent = store ? store->GetFloat("CoinPercent", 0.1f) : 0.1f;
+
+    // Registered only now, so that loading the values above writes nothing back. The store
+    // is looked up at each change: it belongs to the engine, not to these statics.
+    Coin.Register([](int v) {
+        if (auto* s = Store()) s->SetInt("coin", v);
+    });
+    ExpPercent.Register([](float v) {
+        if (auto* s = Store()) s->SetFloat("ExpPercent", v);
+    });
+    CoinPercent.Register([](float v) {
+        if (auto* s = Store()) s->SetFloat("CoinPercent", v);
+    });
+    MaxHP.Register([](int v) {
+        if (auto* s = Store()) s->SetInt("MaxHP", v);
+    });
+    Difficulty.Register([](int v) {
+        if (auto* s = Store()) s->SetInt("Difficulty", v);
+    });
+
+    Instance();
+}
+
+void Global::ResetData() {
+    HP = MaxHP.Value();
+    Exp = 0;
+    Level = 1;
+    CurrentSeconds = 0.0f;
+
+    SimpleSwordUnlocked = false;
+    SimpleAbilityDamage = Config::InitSimpleSwordDamage;
+    SimpleAbilityDuration = Config::InitSimpleSwordDuration;
+    SimpleSwordRange = Config::InitSimpleSwordRange;
+    SimpleSwordCount = Config::InitSimpleSwordCount;
+
+    BombPercent = Config::InitBombPercent;
+    BombUnlocked = false;
+    BombDamage = Config::InitBombDamage;
+
+    SimpleKnifeUnlocked = false;
+    SimpleKnifeDamage = Config::InitSimpleKnifeDamage;
+    SimpleKnifeDuration = Config::InitSimpleKnifeDuration;
+    SimpleKnifeCount = Config::InitSimpleKnifeCount;
+    SimpleKnifeAttackCount = 1;
+
+    RotateSwordUnlocked = false;
+    RotateSwordDamage = Config::InitRotateSwordDamage;
+    RotateSwordCount = Config::InitRotateSwordCount;
+    RotateSwordSpeed = Config::InitRotateSwordSpeed;
+    RotateSwordRange = Config::InitRotateSwordRange;
+
+    BasketBallUnlocked = false;
+    BasketBallDamage = Config::InitBasketBallDamage;
+    BasketBallCount = Config::InitBasketBallCount;
+    BasketBallSpeed = Config::InitBasketBallSpeed;
+
+    CriticalRate = Config::InitCriticalRate;
+    DamageRate = 1.0f;
+    AdditionalFlyThingCount = 0;
+    MovementSpeedRate = 1.0f;
+    CollectableArea = Config::InitCollectableArea;
+    AdditionalExpPercent = 0.0f;
+
+    SuperKnife = false;
+    SuperBomb = false;
+    SuperRotateSword = false;
+    SuperSword = false;
+    SuperBasketBall = false;
+
+    EnemyGenerator::EnemyCount = 0;
+
+    if (auto* upgrades = System<ExpUpgradeSystem>()) upgrades->ResetData();
+}
+
+int Global::ExpToNextLevel() { return Level.Value() * 5; }
+
+Global& Global::Instance() {
+    auto& instance = RegistryInstance();
+    if (!instance) {
+        // Set before initialising: the systems' OnInit look each other up through here.
+        instance.reset(new Global());
+        instance->Initialise();
+    }
+    return *instance;
+}
+
+void Global::Init() {
+    RegisterSystem(std::make_unique<SaveSystem>());
+    RegisterSystem(std::make_unique<CoinUpgradeSystem>());
+    RegisterSystem(std::make_unique<ExpUpgradeSystem>());
+    RegisterSystem(std::make_unique<AchievementSystem>());
+}
+
+void Global::ResetForTests() {
+    RegistryInstance().reset();
+    for (auto& restore : InitialValueRestorers()) restore();
+    DesignWidth = 1920;
+    DesignHeight = 1080;
+    EnemyGenerator::EnemyCount.ClearSubscribers();
+    EnemyGenerator::EnemyCount.SetSilently(0);
+    ExpUpgradeSystem::AllUnlockedFinish = false;
+    CoinUpgradeSystem::OnCoinUpgradeSystemChanged.ClearSubscribers();
+    AchievementSystem::OnAchievementUnlocked.ClearSubscribers();
+    SystemRegistry::SetMainProvider(&MainRegistry);
+    (void)gMainProviderInstalled;
+}
+
+}  // namespace Brackenholt

@@ -1,0 +1,102 @@
+#pragma once
+#include <functional>
+
+#include "platform/core/ObservableValue.h"
+#include "platform/core/SystemRegistry.h"
+
+namespace Brackenholt {
+
+class KeyValueStore;
+
+/// The game's state, shared by everything as statics, and the one registry of the game
+/// systems. The statics live for the whole application run; scene loads never touch them.
+class Global final : public SystemRegistry {
+public:
+    static ObservableValue<int> HP;
+    static ObservableValue<int> MaxHP;
+    static ObservableValue<int> Exp;
+    static ObservableValue<int> Coin;
+    static ObservableValue<int> Level;
+    static ObservableValue<int> Difficulty;
+    static ObservableValue<float> CurrentSeconds;
+
+    static ObservableValue<bool> SimpleSwordUnlocked;
+    static ObservableValue<float> SimpleAbilityDamage;
+    static ObservableValue<float> SimpleAbilityDuration;
+    static ObservableValue<int> SimpleSwordCount;
+    static ObservableValue<float> SimpleSwordRange;
+
+    static ObservableValue<bool> BombUnlocked;
+    static ObservableValue<float> BombDamage;
+    static ObservableValue<float> BombPercent;
+
+    static ObservableValue<bool> SimpleKnifeUnlocked;
+    static ObservableValue<float> SimpleKnifeDamage;
+    static ObservableValue<float> SimpleKnifeDuration;
+    static ObservableValue<int> SimpleKnifeCount;
+    static ObservableValue<int> SimpleKnifeAttackCount;
+
+    static ObservableValue<bool> RotateSwordUnlocked;
+    static ObservableValue<float> RotateSwordDamage;
+    static ObservableValue<int> RotateSwordCount;
+    static ObservableValue<float> RotateSwordSpeed;
+    static ObservableValue<float> RotateSwordRange;
+
+    static ObservableValue<bool> BasketBallUnlocked;
+    static ObservableValue<float> BasketBallDamage;
+    static ObservableValue<float> BasketBallSpeed;
+    static ObservableValue<int> BasketBallCount;
+
+    static ObservableValue<float> CriticalRate;
+    static ObservableValue<float> DamageRate;
+    static ObservableValue<int> AdditionalFlyThingCount;
+    static ObservableValue<float> MovementSpeedRate;
+    static ObservableValue<float> CollectableArea;
+    static ObservableValue<float> AdditionalExpPercent;
+
+    static ObservableValue<bool> SuperKnife;
+    static ObservableValue<bool> SuperSword;
+    static ObservableValue<bool> SuperRotateSword;
+    static ObservableValue<bool> SuperBomb;
+    static ObservableValue<bool> SuperBasketBall;
+
+    static ObservableValue<float> ExpPercent;
+    static ObservableValue<float> CoinPercent;
+
+    static int DesignWidth;
+    static int DesignHeight;
+
+    /// Sets up the asset loader and the UI root's reference resolution (width, height,
+    /// match factor). Filled in by the UI layer; start-up skips it while it is empty.
+    static std::function<void(int width, int height, float match)> ConfigureUi;
+
+    /// Once per application run, right after the first scene was loaded.
+    static void AutoInit();
+    /// Returns the run values to their start; the five persisted values are kept.
+    static void ResetData();
+    /// Experience needed to leave the current level.
+    static int ExpToNextLevel();
+
+    /// The registry; created (and its systems initialised) on first access.
+    static Global& Instance();
+    /// A system of the registry by type, or null.
+    template <class T>
+    static T* System() {
+        return Instance().GetSystem<T>();
+    }
+    /// The engine's persistent store, or null when there is none.
+    static KeyValueStore* Store();
+
+    /// Tests only: every static back to its initial value without notifying, every
+    /// subscriber of the statics and of the systems' static signals dropped, the registry
+    /// destroyed (the next access builds a fresh one).
+    static void ResetForTests();
+
+protected:
+    void Init() override;
+
+private:
+    Global() = default;
+};
+
+}  // namespace Brackenholt
