@@ -60,12 +60,7 @@ void UiSystem::Layout(Engine& engine) {
             if (rt) rt->SetRect(root);
             LayoutTree(o, root, true, canvas, canvas->ScaleFor(screen), root, false, mScreenNodes);
         } else {
-            Rect root{};
-            if (rt) {
-                root = Rect{-rt->SizeDelta.x * rt->Pivot.x, -rt->SizeDelta.y * rt->Pivot.y, rt->SizeDelta.x, rt->SizeDelta.y};
-                rt->SetRect(root);
-            }
-            LayoutTree(o, root, true, canvas, 1.0f, root, false, mWorldNodes);
+            LayoutWorldTree(o, canvas, mWorldNodes);
         }
     }
 }
@@ -102,6 +97,21 @@ void UiSystem::LayoutTree(GameObject& object, const Rect& parentRect, bool place
         bool placed = group && child->ActiveSelf() && child->GetComponent<RectTransform>();
         LayoutTree(*child, childParent, placed, root, scale, childClip, childClipped, out);
     }
+}
+
+// In the world, elements stand where their objects stand (so game code moves them like any
+// object); their size is the rectangle's, in canvas units scaled into world units.
+void UiSystem::LayoutWorldTree(GameObject& object, const Canvas* root, std::vector<UiNode>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    float scale = root->WorldUnitsPerUnit * object.LossyScale().x;
+    if (auto* rt = object.GetComponent<RectTransform>()) {
+        Vec2 size = rt->SizeDelta * scale;
+        Vec3 p = object.Position();
+        Rect bounds{p.x - size.x * rt->Pivot.x, p.y - size.y * rt->Pivot.y, size.x, size.y};
+        rt->SetRect(bounds);
+        out.push_back(UiNode{&object, root, bounds, {}, false, scale});
+    }
+    for (std::size_t i = 0; i < object.Children().size(); ++i) LayoutWorldTree(*object.Children()[i], root, out);
 }
 
 const UiNode* UiSystem::HitTest(Vec2 pixels) const {

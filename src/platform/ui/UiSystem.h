@@ -19,10 +19,12 @@ class Graphic;
 struct UiNode {
     GameObject* Object = nullptr;
     const Canvas* Root = nullptr;
-    Rect Bounds{};  // canvas units, y up
+    Rect Bounds{};  // screen canvases: canvas units, y up; world canvases: world units
     Rect Clip{};    // canvas units; what scroll views let through
     bool Clipped = false;
-    float Scale = 1;  // screen pixels per canvas unit (screen canvases)
+    /// Screen canvases: screen pixels per canvas unit. World canvases: world units per
+    /// canvas unit, the object's scale included.
+    float Scale = 1;
 };
 
 /// Lays out every canvas each frame, routes the pointer to buttons and scroll views (the
@@ -53,6 +55,7 @@ public:
 private:
     void LayoutTree(GameObject& object, const Rect& parentRect, bool placedByGroup, const Canvas* root, float scale,
                     Rect clip, bool clipped, std::vector<UiNode>& out);
+    void LayoutWorldTree(GameObject& object, const Canvas* root, std::vector<UiNode>& out);
     const UiNode* HitTest(Vec2 pixels) const;
 
     PointerSource mPointer;
