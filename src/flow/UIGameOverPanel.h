@@ -1,0 +1,21 @@
+#pragma once
+#include "flow/ScreenPanel.h"
+#include "platform/core/Fields.h"
+#include "platform/ui/Button.h"
+
+namespace Brackenholt {
+
+class UIGameOverPanelData : public PanelData {};
+
+/// Shown over the frozen run when the hero dies; its button returns to the start scene.
+class UIGameOverPanel : public ScreenPanel<UIGameOverPanelData> {
+public:
+    static constexpr const char* Name = "UIGameOverPanel";
+
+    Ref<Button> BtnBackToStart;
+
+    static void DeclareFields(FieldList<UIGameOverPanel>& f) { f.Add("BtnBackToStart", &UIGameOverPanel::BtnBackToStart); }
+    void OnInit(std::shared_ptr<PanelData> data) override;
+};
+
+}  // namespace Brackenholt

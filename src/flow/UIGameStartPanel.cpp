@@ -1,0 +1,37 @@
+#include "flow/UIGameStartPanel.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RegisterComponent.h"
+#include "state/Global.h"
+#include "ui/GameAudio.h"
+
+namespace Brackenholt {
+
+BH_REGISTER_COMPONENT(UIGameStartPanel);
+
+void UIGameStartPanel::DeclareFields(FieldList<UIGameStartPanel>& f) {
+    f.Add("BtnStartGame", &UIGameStartPanel::BtnStartGame)
+        .Add("BtnCoinUpgrade", &UIGameStartPanel::BtnCoinUpgrade)
+        .Add("BtnAchivement", &UIGameStartPanel::BtnAchivement)
+        .Add("BtnDifficulty", &UIGameStartPanel::BtnDifficulty);
+}
+
+void UIGameStartPanel::OnInit(std::shared_ptr<PanelData> data) {
+    TakeData(data);
+    GetEngine().GetTime().SetTimeScale(1);
+    GameObject& self = Object();
+    BtnStartGame->OnClick()
+        .Subscribe([this] {
+            PlaySfx("ButtonClick");
+            Global::ResetData();
+            CloseSelf();
+            GetEngine().GetWorld().LoadScene("Game");
+        })
+        .BindTo(self);
+    BtnCoinUpgrade->OnClick().Subscribe([] { PlaySfx("ButtonClick"); }).BindTo(self);
+    BtnAchivement->OnClick().Subscribe([] { PlaySfx("ButtonClick"); }).BindTo(self);
+    BtnDifficulty->OnClick().Subscribe([] { PlaySfx("ButtonClick"); }).BindTo(self);
+}
+
+}  // namespace Brackenholt

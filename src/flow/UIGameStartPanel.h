@@ -1,0 +1,25 @@
+#pragma once
+#include "flow/ScreenPanel.h"
+#include "platform/core/Fields.h"
+#include "platform/ui/Button.h"
+
+namespace Brackenholt {
+
+class UIGameStartPanelData : public PanelData {};
+
+/// The start screen: starts a run and opens the shop, the achievement list and the
+/// difficulty choice.
+class UIGameStartPanel : public ScreenPanel<UIGameStartPanelData> {
+public:
+    static constexpr const char* Name = "UIGameStartPanel";
+
+    Ref<Button> BtnStartGame;
+    Ref<Button> BtnCoinUpgrade;
+    Ref<Button> BtnAchivement;
+    Ref<Button> BtnDifficulty;
+
+    static void DeclareFields(FieldList<UIGameStartPanel>& f);
+    void OnInit(std::shared_ptr<PanelData> data) override;
+};
+
+}  // namespace Brackenholt
