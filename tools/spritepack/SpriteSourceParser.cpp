@@ -108,7 +108,8 @@ private:
     void PaletteEntry(const std::string& line, const SourceLocation& where) {
         const auto w = SplitWords(line);
         Color c;
-        if (w.size() != 2 || w[0].size() != 1) throw ContentError(where, "expected a palette entry '<char> #RRGGBB[AA]'");
+        const bool trailingComment = w.size() > 2 && w[2][0] == '#';
+        if ((w.size() != 2 && !trailingComment) || w[0].size() != 1) throw ContentError(where, "expected a palette entry '<char> #RRGGBB[AA]'");
         const char key = w[0][0];
         if (!IsPaletteChar(key)) throw ContentError(where, fmt::format("'{}' cannot be a palette character", key));
         if (!ParseHexColor(w[1], c)) throw ContentError(where, fmt::format("bad colour '{}', expected #RRGGBB or #RRGGBBAA", w[1]));
