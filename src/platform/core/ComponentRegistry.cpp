@@ -54,6 +54,8 @@ const char* FieldKindName(FieldKind kind) {
         case FieldKind::Asset: return "asset";
         case FieldKind::AssetList: return "list of assets";
         case FieldKind::StringList: return "list of strings";
+        case FieldKind::Vec2List: return "list of vector2";
+        case FieldKind::Enum: return "enumeration";
     }
     return "?";
 }

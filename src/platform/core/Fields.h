@@ -7,6 +7,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/core/TypeId.h"
 
 namespace Brackenholt {
 
@@ -31,6 +32,8 @@ enum class FieldKind {
     Asset,       // AssetRef<T>
     AssetList,   // std::vector<AssetRef<T>>
     StringList,  // std::vector<std::string>
+    Vec2List,    // std::vector<Vec2>
+    Enum,        // an enumeration, written in content by the names given to AddEnum
 };
 
 const char* FieldKindName(FieldKind kind);
@@ -48,6 +51,13 @@ struct FieldInfo {
     std::function<bool(const Component*)> Accepts;
     /// For Asset and AssetList fields: store (or append) a loaded asset of TargetType.
     std::function<void(Component&, std::shared_ptr<const void>)> StoreAsset;
+    /// The C++ type a Component field accepts (TargetType may be read before it registers).
+    TypeId TargetId = 0;
+    /// For AssetList fields: empty the list (so that content can replace it, not append).
+    std::function<void(Component&)> ClearAssets;
+    /// For Enum fields: the names of the values 0, 1, ..., and a setter by value index.
+    std::vector<std::string> EnumNames;
+    std::function<void(Component&, int)> SetEnum;
 };
 
 template <class T>
@@ -89,6 +99,7 @@ public:
         if constexpr (IsRef<M>::value) {
             using T = typename IsRef<M>::Target;
             f.TargetType = TypeLabel<T>();
+            f.TargetId = TypeIdOf<T>();
             f.Accepts = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         } else if constexpr (IsAssetRef<M>::value) {
             using T = typename IsAssetRef<M>::Target;
@@ -102,7 +113,26 @@ public:
             f.StoreAsset = [member](Component& c, std::shared_ptr<const void> a) {
                 (static_cast<C&>(c).*member).push_back(std::static_pointer_cast<const T>(a));
             };
+            f.ClearAssets = [member](Component& c) { (static_cast<C&>(c).*member).clear(); };
         }
+        mOut.push_back(std::move(f));
+        return *this;
+    }
+
+    /// An enumeration field; content names its values, `names[i]` being the value i.
+    template <class E, class B>
+    FieldList& AddEnum(const char* name, E B::*member, std::vector<std::string> names) {
+        static_assert(std::is_enum_v<E>, "AddEnum takes an enumeration member");
+        static_assert(std::is_base_of_v<B, C>, "the field belongs to another type");
+        FieldInfo f;
+        f.Name = name;
+        f.Kind = FieldKind::Enum;
+        f.EnumNames = std::move(names);
+        f.Address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
+        f.Copy = [member](Component& dst, const Component& src) {
+            static_cast<C&>(dst).*member = static_cast<const C&>(src).*member;
+        };
+        f.SetEnum = [member](Component& c, int value) { static_cast<C&>(c).*member = static_cast<E>(value); };
         mOut.push_back(std::move(f));
         return *this;
     }
@@ -120,6 +150,7 @@ private:
         else if constexpr (std::is_same_v<M, ObjectHandle>) return FieldKind::Object;
         else if constexpr (std::is_same_v<M, std::vector<ObjectHandle>>) return FieldKind::ObjectList;
         else if constexpr (std::is_same_v<M, std::vector<std::string>>) return FieldKind::StringList;
+        else if constexpr (std::is_same_v<M, std::vector<Vec2>>) return FieldKind::Vec2List;
         else if constexpr (IsRef<M>::value) return FieldKind::Component;
         else if constexpr (IsAssetRef<M>::value) return FieldKind::Asset;
         else if constexpr (IsAssetList<M>::value) return FieldKind::AssetList;

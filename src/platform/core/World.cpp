@@ -105,7 +105,7 @@ GameObject* World::CloneTree(const GameObject& src, GameObject* parent,
                              std::vector<std::pair<Component*, const Component*>>& pairs) {
     GameObject* o = NewObject(src.mName, parent, false, src.mActiveSelf);
     o->mTag = src.mTag;
-    if (o->mTag != "Untagged") mByTag[o->mTag].push_back(o);
+    if (o->mTag != "Untagged" && !o->mPrototype) mByTag[o->mTag].push_back(o);
     o->mLayer = src.mLayer;
     o->mLocalPosition = src.mLocalPosition;
     o->mLocalRotation = src.mLocalRotation;
@@ -164,7 +164,8 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
             }
         }
     }
-    RunCreateHooks(*root);
+    // Under an outer DeferCreateHooks (content loading) the caller wakes the whole tree.
+    if (mDeferCreate == 0) RunCreateHooks(*root);
     return root;
 }
 

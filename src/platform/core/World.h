@@ -38,6 +38,7 @@ public:
     GameObject* CreatePrototype(std::string name, GameObject* parent = nullptr);
     /// A copy of the object and its subtree. References inside the copied tree point into
     /// the copy; references outside it are kept. The copy takes the original's active flag.
+    /// Inside a DeferCreateHooks scope its OnCreate calls wait for RunCreateHooks too.
     GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
     /// Calls OnCreate of every component in the subtree that has not had it (content loading
     /// creates whole trees first, then lets them wake).

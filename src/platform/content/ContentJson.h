@@ -1,0 +1,26 @@
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "platform/core/Fields.h"
+
+namespace Brackenholt {
+
+/// The JSON side of content loading, kept out of public headers: reading files with
+/// line and column on errors, and the plain field values every content file shares.
+class ContentJson {
+public:
+    /// The parsed file; throws ContentError when it is missing or malformed.
+    static nlohmann::json ParseFile(const std::string& path);
+    /// A short description of a value for messages (`"fast"`, `2.5`, `an object`, ...).
+    static std::string Describe(const nlohmann::json& value);
+    /// What a value of the kind looks like in content, for "expected ..." messages.
+    static std::string Expected(FieldKind kind);
+    /// Reads a Bool, Int, Float, String, Vec2, Vec3, Color, StringList or Vec2List value
+    /// into storage of that kind; returns the problem, or an empty string when it fits.
+    static std::string ReadPlain(const nlohmann::json& value, FieldKind kind, void* out);
+    /// A transform vector: [x, y] keeps `fillZ` as z, [x, y, z] sets all three.
+    static bool ReadVec3(const nlohmann::json& value, Vec3& out, float fillZ);
+};
+
+}  // namespace Brackenholt

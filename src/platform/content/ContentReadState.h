@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Handle.h"
+
+namespace Brackenholt::Detail {
+
+/// What all views of one data file share: the file, how names resolve, and which keys of
+/// which objects the parse function read (the rest are unknown fields).
+struct ContentReadState {
+    std::string File;
+    /// The prototype of a template, or an empty handle when there is none of that name.
+    std::function<ObjectHandle(const std::string& name)> FindTemplate;
+    /// The asset, or null; `KnowsKind` tells an unknown kind from an unknown name.
+    std::function<std::shared_ptr<const void>(const std::string& kind, const std::string& name)> FindAsset;
+    std::function<bool(const std::string& kind)> KnowsKind;
+
+    struct Visit {
+        const nlohmann::json* Node;
+        std::string Path;
+        std::set<std::string> Read;
+    };
+    std::vector<Visit> Visits;
+
+    std::size_t AddVisit(const nlohmann::json* node, std::string path);
+    /// Throws ContentError for the first key, in file order of visits, that nobody read.
+    void CheckAllRead() const;
+};
+
+}  // namespace Brackenholt::Detail
