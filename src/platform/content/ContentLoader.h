@@ -16,9 +16,6 @@ struct ContentLoadResult {
     bool Ok() const { return Error.empty(); }
 };
 
-/// The exit code of a start-up stopped by bad content.
-inline constexpr int kExitBadContent = 3;
-
 /// Reads all content at start-up, strictly: layers.json into the layer table, every data
 /// file of every data kind, every template (built once as a prototype kept for the whole
 /// run), and every scene (built once as a prototype to check it, then registered with the
@@ -38,7 +35,7 @@ private:
 };
 
 /// LoadAll with the registered data kinds: print a failed result's Error on one line and
-/// exit with kExitBadContent.
+/// exit with code 3 (bad content).
 ContentLoadResult LoadContent(Engine& engine);
 
 /// The prototype of a loaded template (case-insensitive name), or null.
