@@ -21,6 +21,25 @@ struct TestSprite {
     std::string Name;
 };
 
+// A data kind like a wave script: nested records, a template, an asset, defaults.
+struct TestWaves {
+    static constexpr const char* AssetTypeName = "TestWaves";
+    struct Wave {
+        std::string Name;
+        float Every = 1;
+        int Seconds = 10;
+        bool Active = true;
+        ObjectHandle Enemy;
+    };
+    std::string Title;
+    Color Tint;
+    Vec2 Area;
+    std::vector<std::string> Tags;
+    AssetRef<TestSprite> Icon;
+    std::vector<Wave> Waves;
+    float Scale = 1;
+};
+
 struct ContentTarget : Component {
     int Hits = 0;
     static void DeclareFields(FieldList<ContentTarget>& f) { f.Add("Hits", &ContentTarget::Hits); }
@@ -47,6 +66,7 @@ struct ContentProbe : Component {
     Ref<ContentTarget> Target;
     AssetRef<TestSprite> Sprite;
     std::vector<AssetRef<TestSprite>> Sprites;
+    AssetRef<TestWaves> Script;
 
     int Creates = 0;
     bool TargetAtCreate = false;
@@ -72,29 +92,11 @@ struct ContentProbe : Component {
             .Add("Many", &ContentProbe::Many)
             .Add("Target", &ContentProbe::Target)
             .Add("Sprite", &ContentProbe::Sprite)
-            .Add("Sprites", &ContentProbe::Sprites);
+            .Add("Sprites", &ContentProbe::Sprites)
+            .Add("Script", &ContentProbe::Script);
     }
 };
 BH_REGISTER_COMPONENT(ContentProbe);
-
-// A data kind like a wave script: nested records, a template, an asset, defaults.
-struct TestWaves {
-    static constexpr const char* AssetTypeName = "TestWaves";
-    struct Wave {
-        std::string Name;
-        float Every = 1;
-        int Seconds = 10;
-        bool Active = true;
-        ObjectHandle Enemy;
-    };
-    std::string Title;
-    Color Tint;
-    Vec2 Area;
-    std::vector<std::string> Tags;
-    AssetRef<TestSprite> Icon;
-    std::vector<Wave> Waves;
-    float Scale = 1;
-};
 
 TestWaves ParseTestWaves(const ContentNode& root) {
     TestWaves w;
@@ -427,7 +429,9 @@ TEST_F(ContentLoaderTest, DataFileRoundTripsThroughContentNode) {
       "Scaling": {"Hp": 2},
       "Waves": [{"Name": "first", "Every": 0.5, "Seconds": 30, "Active": false, "Enemy": "Enemy"}, {"Name": "rest"}]})");
     Write("data/TestWaves/Empty.json", "{}");
+    Write("scenes/S.json", R"({"objects": [{"name": "X", "components": [{"type": "ContentProbe", "Script": "EASY"}]}]})");
     ASSERT_EQ(Load().Error, "");
+    mEngine.Boot("S");
 
     auto easy = mEngine.Assets().Get<TestWaves>("easy");
     ASSERT_TRUE(easy);
@@ -453,6 +457,7 @@ TEST_F(ContentLoaderTest, DataFileRoundTripsThroughContentNode) {
     EXPECT_TRUE(empty->Waves.empty());
     EXPECT_EQ(empty->Scale, 1);
     EXPECT_EQ(mEngine.Assets().Names("TestWaves"), (std::vector<std::string>{"Easy", "Empty"}));
+    EXPECT_EQ(W().FindFirst<ContentProbe>()->Script, easy) << "an asset field of a data kind resolves by name";
 }
 
 }  // namespace
