@@ -334,6 +334,22 @@ TEST_F(ContentLoaderTest, TemplatePrototypeCopiedWithInstantiateRefersInsideTheC
     EXPECT_EQ(probe->Creates, 1);
 }
 
+TEST_F(ContentLoaderTest, TemplatesMayReferToEachOtherByFieldWithoutACycle) {
+    Write("templates/A.json", R"({"components": [{"type": "ContentProbe", "Prefab": {"template": "B"}}]})");
+    Write("templates/B.json", R"({"components": [{"type": "ContentProbe", "Prefab": {"template": "A"}}],
+                                 "children": [{"name": "Self", "components": [{"type": "ContentProbe",
+                                               "Other": {"path": ""}, "Prefab": {"template": "B"}}]}]})");
+    ASSERT_EQ(Load().Error, "");
+    GameObject* a = FindTemplate(mEngine, "A");
+    GameObject* b = FindTemplate(mEngine, "B");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GetComponent<ContentProbe>()->Prefab.Get(), b);
+    EXPECT_EQ(b->GetComponent<ContentProbe>()->Prefab.Get(), a);
+    auto* self = b->FindChild("Self")->GetComponent<ContentProbe>();
+    EXPECT_EQ(self->Other.Get(), b);
+    EXPECT_EQ(self->Prefab.Get(), b);
+}
+
 TEST_F(ContentLoaderTest, InstanceOverridesApplyBeforeOnCreate) {
     Write("templates/Enemy.json", kEnemyTemplate);
     // A template holding an instance of another, with overrides of its own.
