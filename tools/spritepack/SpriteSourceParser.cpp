@@ -252,15 +252,15 @@ void SpriteSourceParser::AddAnimation(AnimationDef animation) {
     mProject.Animations.push_back(std::move(animation));
 }
 
-void SpriteSourceParser::ResolveMirror(SpriteDef& sprite, int depth) {
+void SpriteSourceParser::ResolveMirror(SpriteDef& sprite, const SourceLocation& origin, int depth) {
     if (sprite.MirrorOf.empty()) return;
     auto it = mSpriteIndex.find(sprite.MirrorOf);
     if (it == mSpriteIndex.end())
         throw ContentError(sprite.Where, fmt::format("mirror of a missing sprite '{}'", sprite.MirrorOf));
     if (depth > static_cast<int>(mProject.Sprites.size()))
-        throw ContentError(sprite.Where, fmt::format("mirror '{}' is part of a cycle of mirrors", sprite.Name));
+        throw ContentError(origin, fmt::format("mirror '{}' is part of a cycle of mirrors", sprite.Name));
     SpriteDef& source = mProject.Sprites[it->second];
-    ResolveMirror(source, depth + 1);
+    ResolveMirror(source, origin, depth + 1);
     sprite.Width = source.Width;
     sprite.Height = source.Height;
     sprite.Pixels.resize(source.Pixels.size());
@@ -275,7 +275,7 @@ void SpriteSourceParser::ResolveMirror(SpriteDef& sprite, int depth) {
 }
 
 SpriteProject SpriteSourceParser::Finish() {
-    for (SpriteDef& s : mProject.Sprites) ResolveMirror(s, 0);
+    for (SpriteDef& s : mProject.Sprites) ResolveMirror(s, s.Where, 0);
     for (const AnimationDef& a : mProject.Animations) {
         for (const std::string& frame : a.Frames) {
             const SpriteDef* s = mProject.FindSprite(frame);

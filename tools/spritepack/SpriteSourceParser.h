@@ -22,7 +22,7 @@ private:
     friend class SourceFileReader;
     void AddSprite(SpriteDef sprite);
     void AddAnimation(AnimationDef animation);
-    void ResolveMirror(SpriteDef& sprite, int depth);
+    void ResolveMirror(SpriteDef& sprite, const SourceLocation& origin, int depth);
 
     SpriteProject mProject;
     std::map<std::string, std::size_t> mSpriteIndex;
