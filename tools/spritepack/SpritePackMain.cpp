@@ -29,16 +29,22 @@ struct Options {
     std::vector<std::filesystem::path> Sources;
 };
 
+std::vector<std::string> SplitList(const std::string& list) {
+    std::vector<std::string> names;
+    std::istringstream in(list);
+    for (std::string name; std::getline(in, name, ',');)
+        if (!name.empty()) names.push_back(name);
+    return names;
+}
+
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--out" || arg == "--sheets") && i + 1 < argc) {
-            const std::string value = argv[++i];
-            if (arg == "--out") o.Out = value;
-            std::istringstream list(value);
-            if (arg == "--sheets")
-                for (std::string name; std::getline(list, name, ',');)
-                    if (!name.empty()) o.Sheets.push_back(name);
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--out" && hasValue) {
+            o.Out = argv[++i];
+        } else if (arg == "--sheets" && hasValue) {
+            o.Sheets = SplitList(argv[++i]);
         } else if (arg.rfind("--", 0) == 0) {
             return false;
         } else {
