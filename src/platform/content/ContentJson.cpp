@@ -36,8 +36,7 @@ bool ReadInt(const json& j, int& out) {
     if (!j.is_number_float()) return false;
     double d = j.get<double>();
     // 3.0 is a whole number; 2.5 and 1e12 are not ints.
-    if (std::floor(d) != d || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-        return false;
+    if (std::floor(d) != d || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(d);
     return true;
 }
@@ -110,8 +109,9 @@ json ContentJson::ParseFile(const std::string& path) {
     } catch (const json::parse_error& e) {
         std::size_t line, column;
         LineAndColumn(text, e.byte, line, column);
-        throw ContentError(path, "", "", "line " + std::to_string(line) + ", column " + std::to_string(column) +
-                                             ": malformed JSON: " + ParseProblem(e.what()));
+        throw ContentError(path, "", "",
+                           "line " + std::to_string(line) + ", column " + std::to_string(column) +
+                               ": malformed JSON: " + ParseProblem(e.what()));
     }
 }
 

@@ -143,7 +143,9 @@ private:
 void ContentLibrary::ReadLayers() {
     std::string file = mDir + "/layers.json";
     json doc = ContentJson::ParseFile(file);
-    auto fail = [&](const std::string& field, const std::string& problem) { throw ContentError(file, "", field, problem); };
+    auto fail = [&](const std::string& field, const std::string& problem) {
+        throw ContentError(file, "", field, problem);
+    };
     if (!doc.is_object()) fail("", "expected {\"layers\": [...], \"meets\": [...]}, got " + ContentJson::Describe(doc));
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "layers" && it.key() != "meets") fail(it.key(), "unknown property");
@@ -158,7 +160,8 @@ void ContentLibrary::ReadLayers() {
         if (!layers[i].is_string() || layers[i].get<std::string>().empty())
             fail(field, "expected a layer name, got " + ContentJson::Describe(layers[i]));
         std::string name = layers[i].get<std::string>();
-        if (std::find(seen.begin(), seen.end(), name) != seen.end()) fail(field, "layer " + Quoted(name) + " is listed twice");
+        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            fail(field, "layer " + Quoted(name) + " is listed twice");
         seen.push_back(name);
         if (table.IndexOf(name) < 0 && table.Count() >= LayerTable::kMaxLayers)
             fail(field, "more than " + std::to_string(LayerTable::kMaxLayers) + " layers");
@@ -184,8 +187,9 @@ void ContentLibrary::ScanTemplates() {
         std::string key = AssetLibrary::Fold(name);
         auto it = mTemplates.find(key);
         if (it != mTemplates.end())
-            throw ContentError(file, "", "", "template " + Quoted(name) + " differs from " + Quoted(it->second.Name) +
-                                                 " only in letter case");
+            throw ContentError(
+                file, "", "",
+                "template " + Quoted(name) + " differs from " + Quoted(it->second.Name) + " only in letter case");
         TemplateEntry& entry = mTemplates[key];
         entry.Name = name;
         entry.File = file;
@@ -202,11 +206,13 @@ void ContentLibrary::ScanData() {
     std::sort(kinds.begin(), kinds.end());
     for (const std::string& kind : kinds) {
         auto it = mData.find(kind);
-        if (it == mData.end()) throw ContentError(root + "/" + kind, "", "", "no data kind " + Quoted(kind) + " is registered");
+        if (it == mData.end())
+            throw ContentError(root + "/" + kind, "", "", "no data kind " + Quoted(kind) + " is registered");
         for (const auto& [name, file] : JsonFiles(root + "/" + kind)) {
             std::string key = AssetLibrary::Fold(name);
             if (it->second.Files.count(key))
-                throw ContentError(file, "", "", kind + " " + Quoted(name) + " differs from another only in letter case");
+                throw ContentError(file, "", "",
+                                   kind + " " + Quoted(name) + " differs from another only in letter case");
             DataEntry& entry = it->second.Files[key];
             entry.Name = name;
             entry.File = file;
@@ -274,7 +280,8 @@ std::shared_ptr<const void> ContentLibrary::Data(DataKind& kind, DataEntry& entr
         throw ContentError(entry.File, entry.Name, "", "this data refers back to itself through other data");
     entry.State = BuildState::Building;
     json doc = ContentJson::ParseFile(entry.File);
-    if (!doc.is_object()) throw ContentError(entry.File, "", "", "expected an object, got " + ContentJson::Describe(doc));
+    if (!doc.is_object())
+        throw ContentError(entry.File, "", "", "expected an object, got " + ContentJson::Describe(doc));
     auto state = std::make_shared<Detail::ContentReadState>();
     state->File = entry.File;
     state->FindTemplate = [this, file = entry.File](const std::string& name) -> ObjectHandle {

@@ -40,6 +40,6 @@ private:
 
 /// Registers the data kind `Type::AssetTypeName`, read by `Type Function(const ContentNode&)`.
 /// Put it in a .cpp, inside the namespace.
-#define BH_REGISTER_DATA_KIND(Type, Function)                                                  \
+#define BH_REGISTER_DATA_KIND(Type, Function)                                                              \
     [[maybe_unused]] static const bool kDataKind_##Type = ::Brackenholt::DataKindRegistry::Instance().Add( \
         Type::AssetTypeName, ::Brackenholt::DataKindRegistry::ParserFor<Type>(&Function))

@@ -16,10 +16,10 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kPlainKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
-                                  "children"};
-const char* const kInstanceKeys[] = {"template", "name", "tag", "layer", "active", "position", "rotation", "scale",
-                                     "set"};
+const char* const kPlainKeys[] = {"name",     "tag",   "layer",      "active",  "position",
+                                  "rotation", "scale", "components", "children"};
+const char* const kInstanceKeys[] = {"template", "name",     "tag",   "layer", "active",
+                                     "position", "rotation", "scale", "set"};
 
 template <std::size_t N>
 bool Allowed(const char* const (&keys)[N], const std::string& key) {
@@ -81,7 +81,8 @@ GameObject* ObjectTreeBuilder::BuildObject(const json& node, GameObject* parent,
     if (node.contains("template")) return BuildInstance(node, parent, parentPath);
     std::string name = defaultName;
     if (auto it = node.find("name"); it != node.end()) {
-        if (!it->is_string()) Fail(Join(parentPath, name), "name", "expected string, got " + ContentJson::Describe(*it));
+        if (!it->is_string())
+            Fail(Join(parentPath, name), "name", "expected string, got " + ContentJson::Describe(*it));
         name = it->get<std::string>();
     }
     std::string path = Join(parentPath, name);
@@ -100,25 +101,24 @@ GameObject* ObjectTreeBuilder::BuildObject(const json& node, GameObject* parent,
 }
 
 GameObject* ObjectTreeBuilder::BuildInstance(const json& node, GameObject* parent, const std::string& parentPath) {
-    const json& ref = node["template"];
-    std::string label = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
-                                                                           : ContentJson::Describe(ref);
-    std::string namedPath = Join(parentPath, label);
-    if (!ref.is_string()) Fail(namedPath, "template", "expected a template name, got " + ContentJson::Describe(ref));
-    std::string templateName = ref.get<std::string>();
-    if (!node.contains("name")) namedPath = Join(parentPath, templateName);
+    const json& ref = *node.find("template");
+    auto nameIt = node.find("name");
+    bool named = nameIt != node.end() && nameIt->is_string();
+    // Until the copy exists, its path uses the given name, else the template's.
+    std::string path = Join(parentPath, named             ? nameIt->get<std::string>()
+                                        : ref.is_string() ? ref.get<std::string>()
+                                                          : "?");
+    if (!ref.is_string()) Fail(path, "template", "expected a template name, got " + ContentJson::Describe(ref));
+    if (nameIt != node.end() && !named) Fail(path, "name", "expected string, got " + ContentJson::Describe(*nameIt));
     for (auto it = node.begin(); it != node.end(); ++it)
-        if (!Allowed(kInstanceKeys, it.key())) Fail(namedPath, it.key(), "unknown property");
+        if (!Allowed(kInstanceKeys, it.key())) Fail(path, it.key(), "unknown property");
+    std::string templateName = ref.get<std::string>();
     ContentResolver::TemplateLookup found = mResolver.Template(templateName, true);
-    if (!found.Cycle.empty()) Fail(namedPath, "template", "cyclic template reference " + found.Cycle);
-    if (!found.Found || !found.Root) Fail(namedPath, "template", "unknown template " + Quoted(templateName));
+    if (!found.Cycle.empty()) Fail(path, "template", "cyclic template reference " + found.Cycle);
+    if (!found.Found || !found.Root) Fail(path, "template", "unknown template " + Quoted(templateName));
     GameObject* object = CopyTemplate(*found.Root, parent);
-    if (node.contains("name")) {
-        if (!node["name"].is_string())
-            Fail(namedPath, "name", "expected string, got " + ContentJson::Describe(node["name"]));
-        object->SetName(node["name"].get<std::string>());
-    }
-    std::string path = Join(parentPath, object->Name());
+    if (named) object->SetName(nameIt->get<std::string>());
+    path = Join(parentPath, object->Name());
     NoteTemplateRoot(object, parent);
     ApplyProperties(*object, node, path);
     if (auto it = node.find("set"); it != node.end()) ApplyOverrides(*object, *it, path, templateName);
@@ -181,7 +181,8 @@ void ObjectTreeBuilder::AddComponents(GameObject& object, const json& list, cons
     for (std::size_t i = 0; i < list.size(); ++i) {
         const json& entry = list[i];
         std::string slot = "components[" + std::to_string(i) + "]";
-        if (!entry.is_object()) Fail(path, slot, "expected a component {\"type\": ...}, got " + ContentJson::Describe(entry));
+        if (!entry.is_object())
+            Fail(path, slot, "expected a component {\"type\": ...}, got " + ContentJson::Describe(entry));
         auto typeName = entry.find("type");
         if (typeName == entry.end() || !typeName->is_string()) Fail(path, slot, "a component needs a \"type\" name");
         const ComponentType& type = FindType(typeName->get<std::string>(), path, slot);
@@ -209,7 +210,8 @@ void ObjectTreeBuilder::ApplyField(Component& component, const FieldInfo& field,
         return;
     }
     auto asset = [&](const json& name) -> std::shared_ptr<const void> {
-        if (!name.is_string()) Fail(path, label, "expected " + field.TargetType + " name, got " + ContentJson::Describe(name));
+        if (!name.is_string())
+            Fail(path, label, "expected " + field.TargetType + " name, got " + ContentJson::Describe(name));
         if (!mResolver.KnowsAssetKind(field.TargetType))
             Fail(path, label, "no asset kind " + Quoted(field.TargetType) + " is registered");
         auto found = mResolver.Asset(field.TargetType, name.get<std::string>());
@@ -217,11 +219,11 @@ void ObjectTreeBuilder::ApplyField(Component& component, const FieldInfo& field,
         return found;
     };
     switch (field.Kind) {
-        case FieldKind::Asset:
-            field.StoreAsset(component, value.is_null() ? nullptr : asset(value));
-            return;
+        case FieldKind::Asset: field.StoreAsset(component, value.is_null() ? nullptr : asset(value)); return;
         case FieldKind::AssetList:
-            if (!value.is_array()) Fail(path, label, "expected a list of " + field.TargetType + " names, got " + ContentJson::Describe(value));
+            if (!value.is_array())
+                Fail(path, label,
+                     "expected a list of " + field.TargetType + " names, got " + ContentJson::Describe(value));
             field.ClearAssets(component);
             for (const json& name : value) field.StoreAsset(component, asset(name));
             return;
@@ -245,21 +247,24 @@ void ObjectTreeBuilder::ApplyField(Component& component, const FieldInfo& field,
 void ObjectTreeBuilder::ApplyOverrides(GameObject& instance, const json& set, const std::string& path,
                                        const std::string& templateName) {
     if (!set.is_object())
-        Fail(path, "set", "expected {\"child/path\": {\"Component\": {\"Field\": value}}}, got " + ContentJson::Describe(set));
+        Fail(path, "set",
+             "expected {\"child/path\": {\"Component\": {\"Field\": value}}}, got " + ContentJson::Describe(set));
     for (auto at = set.begin(); at != set.end(); ++at) {
         const std::string& childPath = at.key();
         bool self = childPath.empty() || childPath == ".";
         GameObject* target = self ? &instance : instance.FindChild(childPath);
         if (!target) Fail(path, "set", "no object at " + Quoted(childPath) + " in template " + Quoted(templateName));
         std::string targetPath = self ? path : path + "/" + childPath;
-        if (!at->is_object()) Fail(targetPath, "set", "expected {\"Component\": {\"Field\": value}}, got " + ContentJson::Describe(*at));
+        if (!at->is_object())
+            Fail(targetPath, "set", "expected {\"Component\": {\"Field\": value}}, got " + ContentJson::Describe(*at));
         for (auto ct = at->begin(); ct != at->end(); ++ct) {
             const ComponentType& type = FindType(ct.key(), targetPath, ct.key());
             Component* component = nullptr;
             for (auto& c : target->Components())
                 if (!component && c->Type() == type.Id) component = c.get();
             if (!component) Fail(targetPath, type.Name, "no " + type.Name + " on this object to set");
-            if (!ct->is_object()) Fail(targetPath, type.Name, "expected {\"Field\": value}, got " + ContentJson::Describe(*ct));
+            if (!ct->is_object())
+                Fail(targetPath, type.Name, "expected {\"Field\": value}, got " + ContentJson::Describe(*ct));
             ApplyFields(*component, type, *ct, targetPath, false);
         }
     }
@@ -285,7 +290,8 @@ GameObject* ObjectTreeBuilder::ResolveTarget(const json& value, const PendingRef
     auto named = value.find("template");
     isTemplate = named != value.end();
     if (isTemplate) {
-        if (!named->is_string()) Fail(ref.Path, ref.Label, "expected a template name, got " + ContentJson::Describe(*named));
+        if (!named->is_string())
+            Fail(ref.Path, ref.Label, "expected a template name, got " + ContentJson::Describe(*named));
         std::string name = named->get<std::string>();
         ContentResolver::TemplateLookup found = mResolver.Template(name, false);
         if (!found.Cycle.empty()) Fail(ref.Path, ref.Label, "cyclic template reference " + found.Cycle);
@@ -302,7 +308,9 @@ void ObjectTreeBuilder::ResolveObjectField(const PendingRef& ref) {
     auto one = [&](const json& value) -> ObjectHandle {
         if (value.is_null()) return {};
         bool shaped = value.is_object() && value.size() == 1 && (value.contains("path") || value.contains("template"));
-        if (!shaped) Fail(ref.Path, ref.Label, "expected " + ContentJson::Expected(FieldKind::Object) + ", got " + ContentJson::Describe(value));
+        if (!shaped)
+            Fail(ref.Path, ref.Label,
+                 "expected " + ContentJson::Expected(FieldKind::Object) + ", got " + ContentJson::Describe(value));
         bool isTemplate = false;
         return ResolveTarget(value, ref, isTemplate)->Handle();
     };
@@ -311,7 +319,8 @@ void ObjectTreeBuilder::ResolveObjectField(const PendingRef& ref) {
         *static_cast<ObjectHandle*>(address) = one(*ref.Value);
         return;
     }
-    if (!ref.Value->is_array()) Fail(ref.Path, ref.Label, "expected a list of object references, got " + ContentJson::Describe(*ref.Value));
+    if (!ref.Value->is_array())
+        Fail(ref.Path, ref.Label, "expected a list of object references, got " + ContentJson::Describe(*ref.Value));
     std::vector<ObjectHandle> list;
     for (const json& item : *ref.Value) list.push_back(one(item));
     *static_cast<std::vector<ObjectHandle>*>(address) = std::move(list);
@@ -327,7 +336,8 @@ void ObjectTreeBuilder::ResolveComponentField(const PendingRef& ref) {
     bool shaped = value.is_object() && value.size() == 2 && value.contains("component") &&
                   (value.contains("path") || value.contains("template"));
     if (!shaped || !value["component"].is_string())
-        Fail(ref.Path, ref.Label, "expected " + ContentJson::Expected(FieldKind::Component) + ", got " + ContentJson::Describe(value));
+        Fail(ref.Path, ref.Label,
+             "expected " + ContentJson::Expected(FieldKind::Component) + ", got " + ContentJson::Describe(value));
     bool isTemplate = false;
     GameObject* target = ResolveTarget(value, ref, isTemplate);
     const ComponentType& type = FindType(value["component"].get<std::string>(), ref.Path, ref.Label);

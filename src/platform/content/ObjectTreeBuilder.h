@@ -69,8 +69,8 @@ private:
     void AddComponents(GameObject& object, const nlohmann::json& list, const std::string& path);
     void ApplyFields(Component& component, const ComponentType& type, const nlohmann::json& fields,
                      const std::string& path, bool skipType);
-    void ApplyField(Component& component, const FieldInfo& field, const nlohmann::json& value,
-                    const std::string& path, const std::string& label);
+    void ApplyField(Component& component, const FieldInfo& field, const nlohmann::json& value, const std::string& path,
+                    const std::string& label);
     void ApplyOverrides(GameObject& instance, const nlohmann::json& set, const std::string& path,
                         const std::string& templateName);
     const ComponentType& FindType(const std::string& name, const std::string& path, const std::string& field) const;

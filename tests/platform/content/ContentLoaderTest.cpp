@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 #include "platform/content/ContentLoader.h"
 #include "platform/content/TemplateAsset.h"
@@ -174,22 +174,30 @@ std::string Scene(const std::string& components) {
 
 TEST_F(ContentLoaderTest, BrokenContentStopsWithOneLineNamingFilePathAndField) {
     const BrokenCase cases[] = {
-        {"unknown component", {{"scenes/S.json", Scene(R"({"type": "NoSuchThing"})")}},
+        {"unknown component",
+         {{"scenes/S.json", Scene(R"({"type": "NoSuchThing"})")}},
          "{d}/scenes/S.json: Hero: components[0]: unknown component type \"NoSuchThing\""},
-        {"unknown field", {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Cont": 1})")}},
+        {"unknown field",
+         {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Cont": 1})")}},
          "{d}/scenes/S.json: Hero: ContentProbe.Cont: unknown field"},
-        {"wrong type", {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Speed": "fast"})")}},
+        {"wrong type",
+         {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Speed": "fast"})")}},
          "{d}/scenes/S.json: Hero: ContentProbe.Speed: expected float, got \"fast\""},
-        {"int not whole", {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Count": 2.5})")}},
+        {"int not whole",
+         {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Count": 2.5})")}},
          "{d}/scenes/S.json: Hero: ContentProbe.Count: expected int (a whole number), got 2.5"},
-        {"vector arity", {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Offset": [1, 2, 3]})")}},
+        {"vector arity",
+         {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Offset": [1, 2, 3]})")}},
          "{d}/scenes/S.json: Hero: ContentProbe.Offset: expected vector2 [x, y], got [1,2,3]"},
-        {"bad colour", {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Tint": "#12345"})")}},
+        {"bad colour",
+         {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Tint": "#12345"})")}},
          "{d}/scenes/S.json: Hero: ContentProbe.Tint: expected colour [r, g, b, a], \"#RRGGBB\" or \"#RRGGBBAA\", "
          "got \"#12345\""},
-        {"unknown enum name", {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Temper": "Sad"})")}},
+        {"unknown enum name",
+         {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Temper": "Sad"})")}},
          "{d}/scenes/S.json: Hero: ContentProbe.Temper: expected one of \"Calm\", \"Angry\", got \"Sad\""},
-        {"unresolved path", {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Other": {"path": "Hero/Nope"}})")}},
+        {"unresolved path",
+         {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Other": {"path": "Hero/Nope"}})")}},
          "{d}/scenes/S.json: Hero: ContentProbe.Other: no object at path \"Hero/Nope\""},
         {"component missing on the path",
          {{"scenes/S.json",
@@ -202,16 +210,21 @@ TEST_F(ContentLoaderTest, BrokenContentStopsWithOneLineNamingFilePathAndField) {
         {"unknown template in a field",
          {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Prefab": {"template": "Ghost"}})")}},
          "{d}/scenes/S.json: Hero: ContentProbe.Prefab: unknown template \"Ghost\""},
-        {"unknown template instance", {{"scenes/S.json", R"({"objects": [{"template": "Ghost", "name": "Boo"}]})"}},
+        {"unknown template instance",
+         {{"scenes/S.json", R"({"objects": [{"template": "Ghost", "name": "Boo"}]})"}},
          "{d}/scenes/S.json: Boo: template: unknown template \"Ghost\""},
-        {"unknown asset", {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Sprites": ["hero", "nope"]})")}},
+        {"unknown asset",
+         {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Sprites": ["hero", "nope"]})")}},
          "{d}/scenes/S.json: Hero: ContentProbe.Sprites: unknown TestSprite \"nope\""},
-        {"malformed JSON", {{"scenes/S.json", "{\"objects\": [\n  {\"name\": \"A\",}\n]}"}},
+        {"malformed JSON",
+         {{"scenes/S.json", "{\"objects\": [\n  {\"name\": \"A\",}\n]}"}},
          "{d}/scenes/S.json: line 2, column 16: malformed JSON: syntax error while parsing object key - unexpected "
          "'}'; expected string literal"},
-        {"unknown layer", {{"scenes/S.json", R"({"objects": [{"name": "Hero", "layer": "Nowhere"}]})"}},
+        {"unknown layer",
+         {{"scenes/S.json", R"({"objects": [{"name": "Hero", "layer": "Nowhere"}]})"}},
          "{d}/scenes/S.json: Hero: layer: unknown layer \"Nowhere\""},
-        {"unknown object property", {{"scenes/S.json", R"({"objects": [{"name": "Hero", "colour": 1}]})"}},
+        {"unknown object property",
+         {{"scenes/S.json", R"({"objects": [{"name": "Hero", "colour": 1}]})"}},
          "{d}/scenes/S.json: Hero: colour: unknown property"},
         {"template cycle",
          {{"templates/A.json", R"({"children": [{"template": "B"}]})"},
@@ -223,15 +236,18 @@ TEST_F(ContentLoaderTest, BrokenContentStopsWithOneLineNamingFilePathAndField) {
          "{d}/scenes/S.json: Enemy: set: no object at \"Nope\" in template \"Enemy\""},
         {"override of a wrong value",
          {{"templates/Enemy.json", kEnemyTemplate},
-          {"scenes/S.json", R"({"objects": [{"template": "Enemy", "set": {"Body": {"ContentTarget": {"Hits": "x"}}}}]})"}},
+          {"scenes/S.json",
+           R"({"objects": [{"template": "Enemy", "set": {"Body": {"ContentTarget": {"Hits": "x"}}}}]})"}},
          "{d}/scenes/S.json: Enemy/Body: ContentTarget.Hits: expected int (a whole number), got \"x\""},
-        {"unknown layer in the matrix", {{"layers.json", R"({"layers": ["Hero"], "meets": [["Hero", "Heroo"]]})"}},
+        {"unknown layer in the matrix",
+         {{"layers.json", R"({"layers": ["Hero"], "meets": [["Hero", "Heroo"]]})"}},
          "{d}/layers.json: meets[0]: unknown layer \"Heroo\""},
         {"missing layers file", {{"layers.json", ""}}, "{d}/layers.json: cannot open the file"},  // "" removes it
         {"unknown field in a data file",
          {{"data/TestWaves/Easy.json", R"({"Waves": [{"Every": 2}, {"Sped": 1}]})"}},
          "{d}/data/TestWaves/Easy.json: Easy/Waves[1]: Sped: unknown field"},
-        {"data check of the parser", {{"data/TestWaves/Easy.json", R"({"Waves": [{"Every": 0}]})"}},
+        {"data check of the parser",
+         {{"data/TestWaves/Easy.json", R"({"Waves": [{"Every": 0}]})"}},
          "{d}/data/TestWaves/Easy.json: Easy/Waves[0]: Every: must be above 0"},
         {"unregistered data kind", {{"data/Nope/X.json", "{}"}}, "{d}/data/Nope: no data kind \"Nope\" is registered"},
     };
@@ -427,7 +443,8 @@ TEST_F(ContentLoaderTest, AuthoredLayerFileFillsTheMatrix) {
     const LayerTable& t = mEngine.Layers();
     auto bit = [&](const char* name) { return 1u << t.IndexOf(name); };
     EXPECT_EQ(t.IndexOf("Default"), 0);
-    for (const char* name : {"Hero", "HeroHurt", "Enemy", "EnemyHurt", "Weapon", "Ball", "Pickup", "Collector", "Wall", "UI"})
+    for (const char* name :
+         {"Hero", "HeroHurt", "Enemy", "EnemyHurt", "Weapon", "Ball", "Pickup", "Collector", "Wall", "UI"})
         EXPECT_GT(t.IndexOf(name), 0) << name;
     EXPECT_EQ(t.MaskOf(t.IndexOf("Collector")), bit("Pickup"));
     EXPECT_EQ(t.MaskOf(t.IndexOf("Pickup")), bit("Collector"));
@@ -445,7 +462,8 @@ TEST_F(ContentLoaderTest, DataFileRoundTripsThroughContentNode) {
       "Scaling": {"Hp": 2},
       "Waves": [{"Name": "first", "Every": 0.5, "Seconds": 30, "Active": false, "Enemy": "Enemy"}, {"Name": "rest"}]})");
     Write("data/TestWaves/Empty.json", "{}");
-    Write("scenes/S.json", R"({"objects": [{"name": "X", "components": [{"type": "ContentProbe", "Script": "EASY"}]}]})");
+    Write("scenes/S.json",
+          R"({"objects": [{"name": "X", "components": [{"type": "ContentProbe", "Script": "EASY"}]}]})");
     ASSERT_EQ(Load().Error, "");
     mEngine.Boot("S");
 
