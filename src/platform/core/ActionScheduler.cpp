@@ -61,7 +61,7 @@ public:
         float value = t >= 1.0f ? mTo : mFrom + (mTo - mFrom) * t;
         if (mStep) mStep(value);
         if (t < 1.0f) return false;
-        if (mEnd) mEnd();
+        if (mEnd && !tick.Stopped()) mEnd();
         return true;
     }
 
@@ -78,6 +78,7 @@ public:
     bool Tick(const ActionTick& tick) override {
         ActionTick current = tick;
         while (mIndex < mSteps.size()) {
+            if (current.Stopped()) return true;
             if (!mSteps[mIndex]->Tick(current)) return false;
             ++mIndex;
             current.DeltaTime = 0;  // the next step begins now; this frame's time is spent
@@ -96,6 +97,7 @@ public:
     bool Tick(const ActionTick& tick) override {
         bool all = true;
         for (auto& m : mMembers) {
+            if (tick.Stopped()) return true;
             if (!m) continue;
             if (m->Tick(tick)) m.reset();
             else all = false;
@@ -135,13 +137,13 @@ ActionHandle ActionScheduler::Start(ActionPtr action, GameObject& owner) {
 }
 
 void ActionScheduler::Tick(float scaledDeltaTime) {
-    ActionTick tick{scaledDeltaTime};
     // A tick may start new actions (and move the vector): index, re-fetch after each tick,
     // and leave the newcomers for the next frame.
     std::size_t count = mActions.size();
     for (std::size_t i = 0; i < count; ++i) {
         Running& r = mActions[i];
-        if (*r.Cancelled || (r.Bound && !r.Owner.IsAlive())) {
+        ActionTick tick{scaledDeltaTime, r.Owner, r.Bound, r.Cancelled.get()};
+        if (tick.Stopped()) {
             *r.Cancelled = true;
             continue;
         }

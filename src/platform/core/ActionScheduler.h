@@ -10,9 +10,16 @@ namespace Brackenholt {
 
 class GameObject;
 
-/// What an action sees each tick: the scaled frame time.
+/// What an action sees each tick: the scaled frame time, and whether the action has been
+/// stopped meanwhile (cancelled, or its owner destroyed by one of its own callbacks).
 struct ActionTick {
     float DeltaTime = 0;
+    ObjectHandle Owner;
+    bool Bound = false;
+    const bool* Cancelled = nullptr;
+
+    /// Groups and lerps ask this after each callback: a stopped action calls nothing more.
+    bool Stopped() const { return (Cancelled && *Cancelled) || (Bound && !Owner.IsAlive()); }
 };
 
 /// A small process ticked once per frame until it says it has finished.

@@ -33,6 +33,12 @@ public:
         if (mDepth == 0) Compact();
     }
 
+    bool IsListening(std::uint64_t id) const override {
+        for (auto& e : mEntries)
+            if (e.Id == id) return e.Alive;
+        return false;
+    }
+
     /// Cancels every listener (tests and tools that start over); safe during a pass.
     void CancelAll() {
         for (auto& e : mEntries) e.Alive = false;

@@ -35,7 +35,8 @@ int Random::Range(int a, int b) {
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
     // Lemire's multiply-shift: no modulo bias worth speaking of for game spans.
     std::uint64_t m = static_cast<std::uint64_t>(NextU32()) * span;
-    return a + static_cast<int>(m >> 32);
+    // In 64 bits: the offset alone can exceed INT_MAX when the span is wider than it.
+    return static_cast<int>(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(m >> 32));
 }
 
 }  // namespace Brackenholt

@@ -21,8 +21,10 @@ Subscription& Subscription::BindTo(GameObject& object) {
 }
 
 bool Subscription::IsActive() const {
-    for (auto& link : mLinks)
-        if (!link.Owner.expired()) return true;
+    for (auto& link : mLinks) {
+        auto owner = link.Owner.lock();
+        if (owner && owner->IsListening(link.Id)) return true;
+    }
     return false;
 }
 

@@ -12,6 +12,8 @@ class ListenerOwner {
 public:
     virtual ~ListenerOwner() = default;
     virtual void Cancel(std::uint64_t id) = 0;
+    /// Whether the listener is still subscribed (owners that cannot tell say yes).
+    virtual bool IsListening(std::uint64_t /*id*/) const { return true; }
 };
 
 /// The handle returned by every subscription. It does not cancel when it goes away; call
@@ -26,6 +28,7 @@ public:
     void Cancel();
     /// Ends the subscription when the object is destroyed (at the moment Destroy is called).
     Subscription& BindTo(GameObject& object);
+    /// False once cancelled here or through a copy (a bound object's destruction included).
     bool IsActive() const;
     /// Adds another subscription that ends with this one (used for combined values).
     void Join(Subscription other);

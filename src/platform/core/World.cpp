@@ -195,6 +195,9 @@ bool World::FlushDestroyed() {
         any = true;
         auto queue = std::move(mDestroyQueue);
         mDestroyQueue.clear();
+        // A queued object whose parent was destroyed after it is removed with the parent's
+        // subtree; walking it twice would tear it down twice.
+        std::erase_if(queue, [](const GameObject* o) { return o->mParent && o->mParent->mDestroyed; });
         std::vector<GameObject*> order;  // pre-order over every destroyed subtree
         for (GameObject* root : queue) {
             std::vector<GameObject*> stack{root};

@@ -1,0 +1,166 @@
+#include "platform/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Brackenholt {
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct GoodCase {
+    Args Arguments;
+    void (*Check)(const CommandLineOptions&);
+};
+
+TEST(CommandLine, GoodArgumentsFillTheOptions) {
+    const std::vector<GoodCase> cases = {
+        {{}, [](const CommandLineOptions& o) {
+             EXPECT_FALSE(o.Headless);
+             EXPECT_FALSE(o.Frames);
+             EXPECT_FALSE(o.Seed);
+             EXPECT_FLOAT_EQ(o.FixedDeltaTime, 1.0f / 60.0f);
+         }},
+        {{"--headless", "--frames", "600"}, [](const CommandLineOptions& o) {
+             EXPECT_TRUE(o.Headless);
+             EXPECT_EQ(o.Frames, 600);
+         }},
+        {{"--frames=0"}, [](const CommandLineOptions& o) { EXPECT_EQ(o.Frames, 0); }},
+        {{"--seed", "18446744073709551615"},
+         [](const CommandLineOptions& o) { EXPECT_EQ(o.Seed, 18446744073709551615ull); }},
+        {{"--fixed-dt", "0.02"}, [](const CommandLineOptions& o) { EXPECT_FLOAT_EQ(o.FixedDeltaTime, 0.02f); }},
+        {{"--fixed-dt=1e-3"}, [](const CommandLineOptions& o) { EXPECT_FLOAT_EQ(o.FixedDeltaTime, 0.001f); }},
+        {{"--scene", "PickupStress", "--data-dir", "/tmp/d", "--content-dir", "c d", "--report", "r.json"},
+         [](const CommandLineOptions& o) {
+             EXPECT_EQ(o.Scene, "PickupStress");
+             EXPECT_EQ(o.DataDir, "/tmp/d");
+             EXPECT_EQ(o.ContentDir, "c d");
+             EXPECT_EQ(o.ReportFile, "r.json");
+         }},
+        {{"--frames", "5", "--frames", "7"}, [](const CommandLineOptions& o) { EXPECT_EQ(o.Frames, 7); }},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        CommandLineResult r = CommandLine::Parse(cases[i].Arguments);
+        ASSERT_TRUE(r.Run) << r.Stderr;
+        EXPECT_EQ(r.Stderr, "");
+        cases[i].Check(r.Options);
+    }
+}
+
+TEST(CommandLine, UnknownOrMalformedOptionsGiveUsageAndTwo) {
+    const std::vector<Args> cases = {
+        {"--nope"},
+        {"headless"},
+        {"-h"},
+        {"--frames"},
+        {"--frames", "--headless"},
+        {"--frames", "ten"},
+        {"--frames", "-1"},
+        {"--frames", "12x"},
+        {"--frames="},
+        {"--seed", "-3"},
+        {"--seed", "0x10"},
+        {"--fixed-dt", "0"},
+        {"--fixed-dt", "-0.5"},
+        {"--fixed-dt", "abc"},
+        {"--fixed-dt", "inf"},
+        {"--fixed-dt", "nan"},
+        {"--scene"},
+        {"--report="},
+        {"--headless=yes"},
+        {"--headless", "--frames", "3", "extra"},
+    };
+    for (const Args& args : cases) {
+        SCOPED_TRACE(testing::Message() << args.size() << " args, first " << args[0]);
+        CommandLineResult r = CommandLine::Parse(args);
+        EXPECT_FALSE(r.Run);
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_EQ(r.Stdout, "");
+        EXPECT_NE(r.Stderr.find("usage: brackenholt"), std::string::npos) << r.Stderr;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionPrintToStdoutAndExitZero) {
+    CommandLineResult help = CommandLine::Parse(Args{"--headless", "--help", "--nope"});
+    EXPECT_FALSE(help.Run);
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_EQ(help.Stderr, "");
+    for (const CommandLineOption& o : CommandLine::Table())
+        EXPECT_NE(help.Stdout.find(std::string(o.Name)), std::string::npos) << o.Name;
+
+    CommandLineResult version = CommandLine::Parse(Args{"--version"});
+    EXPECT_FALSE(version.Run);
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Stdout, std::string("brackenholt ") + BRACKENHOLT_VERSION + "\n");
+}
+
+// The options whose features come later are parsed like the others but refused.
+TEST(CommandLine, OptionsNotServedYetAreRefusedByName) {
+    std::vector<CommandLineOption> table = CommandLine::Table();
+    for (CommandLineOption& o : table)
+        if (o.Name == "--seed") o.Implemented = false;
+    CommandLineResult r = CommandLine::Parse(Args{"--headless", "--seed", "4"}, table);
+    EXPECT_FALSE(r.Run);
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Stderr, "brackenholt: option --seed is not available yet\n");
+    EXPECT_NE(CommandLine::Usage(table).find("not available yet"), std::string::npos);
+
+    // A malformed value is still a usage error.
+    EXPECT_NE(CommandLine::Parse(Args{"--seed", "x"}, table).Stderr.find("usage:"), std::string::npos);
+}
+
+TEST(CommandLine, LaterOptionsParseWhenServed) {
+    std::vector<CommandLineOption> table = CommandLine::Table();
+    for (CommandLineOption& o : table) o.Implemented = true;
+    CommandLineResult r =
+        CommandLine::Parse(Args{"--autoplay", "--autoplay-shop", "--runs", "3", "--difficulty", "2", "--screenshot",
+                                "10:a.png", "--screenshot=0:dir/b:c.png", "--record", "rec", "--replay", "rep"},
+                           table);
+    ASSERT_TRUE(r.Run) << r.Stderr;
+    const CommandLineOptions& o = r.Options;
+    EXPECT_TRUE(o.Autoplay);
+    EXPECT_TRUE(o.AutoplayShop);
+    EXPECT_EQ(o.Runs, 3);
+    EXPECT_EQ(o.Difficulty, 2);
+    ASSERT_EQ(o.Screenshots.size(), 2u);
+    EXPECT_EQ(o.Screenshots[0].Frame, 10);
+    EXPECT_EQ(o.Screenshots[0].File, "a.png");
+    EXPECT_EQ(o.Screenshots[1].Frame, 0);
+    EXPECT_EQ(o.Screenshots[1].File, "dir/b:c.png");
+    EXPECT_EQ(o.RecordFile, "rec");
+    EXPECT_EQ(o.ReplayFile, "rep");
+
+    const std::vector<Args> bad = {{"--runs", "0"},          {"--difficulty", "3"}, {"--difficulty", "-1"},
+                                   {"--screenshot", "10"},   {"--screenshot", "x:a.png"},
+                                   {"--screenshot", "-1:a"}, {"--screenshot", "5:"}};
+    for (const Args& args : bad) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        CommandLineResult e = CommandLine::Parse(args, table);
+        EXPECT_EQ(e.ExitCode, 2);
+        EXPECT_NE(e.Stderr.find("usage:"), std::string::npos);
+    }
+}
+
+TEST(CommandLine, TheTableHoldsEveryOptionOfTheGame) {
+    const std::vector<std::string> served = {"--headless",  "--frames",   "--seed",         "--fixed-dt",
+                                             "--scene",     "--data-dir", "--content-dir",  "--report",
+                                             "--version",   "--help"};
+    const std::vector<std::string> later = {"--autoplay", "--screenshot", "--runs",  "--difficulty",
+                                            "--autoplay-shop", "--record", "--replay"};
+    for (const CommandLineOption& o : CommandLine::Table()) {
+        bool isServed = std::find(served.begin(), served.end(), o.Name) != served.end();
+        bool isLater = std::find(later.begin(), later.end(), o.Name) != later.end();
+        EXPECT_TRUE(isServed || isLater) << o.Name << " is in no list";
+        if (isServed) {
+            EXPECT_TRUE(o.Implemented) << o.Name;
+        }
+    }
+    EXPECT_EQ(CommandLine::Table().size(), served.size() + later.size());
+}
+
+}  // namespace
+}  // namespace Brackenholt
