@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -7,17 +6,27 @@
 
 namespace Brackenholt {
 
-/// A looped sound that is playing; Stop ends it. Empty when the request was refused.
+/// The playing end of a looped sound, shared by the copies of its handle.
+class SoundChannel {
+public:
+    virtual ~SoundChannel() = default;
+    virtual void Stop() = 0;
+    virtual bool IsPlaying() const = 0;
+};
+
+/// A looped sound that is playing; Stop ends it. Empty when the request was refused. The loop
+/// also ends when the last copy of its handle goes, since nothing could stop it after that.
 class SoundHandle {
 public:
     SoundHandle() = default;
-    explicit SoundHandle(std::shared_ptr<struct SoundChannel> channel) : mChannel(std::move(channel)) {}
+    explicit SoundHandle(std::shared_ptr<SoundChannel> channel) : mChannel(std::move(channel)) {}
+    /// Stops the loop and empties this handle; does nothing on an empty one.
     void Stop();
     bool IsPlaying() const;
     explicit operator bool() const { return mChannel != nullptr; }
 
 private:
-    std::shared_ptr<struct SoundChannel> mChannel;
+    std::shared_ptr<SoundChannel> mChannel;
 };
 
 /// Plays named clips. In repeat mode one shared window of frames holds the names asked
@@ -30,8 +39,9 @@ public:
 
     /// Plays once; returns whether it played (false when refused or unknown).
     virtual bool Play(const std::string& name) = 0;
-    /// Plays looped; an empty handle when refused.
-    virtual SoundHandle PlayLoop(const std::string& name) = 0;
+    /// Plays looped; an empty handle when refused or unknown.
+    [[nodiscard]] virtual SoundHandle PlayLoop(const std::string& name) = 0;
+    /// Off (the default) plays every request.
     virtual void SetRepeatMode(bool on, int windowFrames = kDefaultWindowFrames) = 0;
     virtual bool HasClip(const std::string& name) const = 0;
 };

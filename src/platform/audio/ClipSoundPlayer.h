@@ -1,0 +1,58 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/RepeatWindow.h"
+#include "platform/audio/SoundPlayer.h"
+
+namespace Brackenholt {
+
+class Engine;
+class Time;
+
+/// The sound player of the game: the clips of one folder, played by name on a backend, with
+/// the frame of each request taken from the engine's time.
+class ClipSoundPlayer : public SoundPlayer {
+public:
+    /// Loads every <Name>.wav in `clipFolder` through `backend`; a missing folder gives no clips.
+    ClipSoundPlayer(std::unique_ptr<AudioBackend> backend, const Time& time, const std::string& clipFolder);
+
+    /// Adds a player over the engine's content sounds to `engine`, also as its SoundPlayer.
+    static ClipSoundPlayer* Install(Engine& engine, std::unique_ptr<AudioBackend> backend);
+    /// The folder of clips inside a content folder.
+    static std::string ClipFolderOf(const std::string& contentDir);
+
+    bool Play(const std::string& name) override;
+    [[nodiscard]] SoundHandle PlayLoop(const std::string& name) override;
+    void SetRepeatMode(bool on, int windowFrames = kDefaultWindowFrames) override;
+    /// Names are matched without regard to letter case.
+    bool HasClip(const std::string& name) const override;
+    /// The loaded clips' names as their files spell them, sorted.
+    std::vector<std::string> ClipNames() const;
+
+    AudioBackend& Backend() { return *mBackend; }
+    /// The backend as its concrete type (a test's recorder), or null.
+    template <class T>
+    T* BackendAs() {
+        return dynamic_cast<T*>(mBackend.get());
+    }
+
+private:
+    struct Clip {
+        std::string Name;
+        int Id = -1;
+    };
+    const Clip* Admit(const std::string& name, bool looped);
+
+    // Shared so that a handle that outlives the player can tell the backend is gone.
+    std::shared_ptr<AudioBackend> mBackend;
+    const Time& mTime;
+    std::map<std::string, Clip> mClips;  // by lower-case name
+    std::optional<RepeatWindow> mWindow;
+};
+
+}  // namespace Brackenholt

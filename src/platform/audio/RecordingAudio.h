@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace Brackenholt {
+
+class Time;
+
+/// One thing the sound player did, as the recorder saw it.
+struct SoundRecord {
+    enum class Kind { Played, Refused, Stopped };
+    std::uint64_t Frame = 0;
+    std::string Name;
+    bool Looped = false;
+    Kind What = Kind::Played;
+};
+
+/// The headless backend: plays nothing and records every request, refusal and stop with the
+/// frame it happened in.
+class RecordingAudio : public AudioBackend {
+public:
+    explicit RecordingAudio(const Time& time) : mTime(time) {}
+
+    int LoadClip(const std::string& name, const std::string& path) override;
+    void PlayOnce(int clip) override;
+    int PlayLooped(int clip) override;
+    void StopChannel(int channel) override;
+    bool IsChannelPlaying(int channel) const override { return mActive.count(channel) > 0; }
+    void SetMasterVolume(float volume) override { mMasterVolume = volume; }
+    void SetEffectsVolume(float volume) override { mEffectsVolume = volume; }
+    void NoteRefused(const std::string& name, bool looped) override;
+
+    const std::vector<SoundRecord>& Records() const { return mRecords; }
+    /// The names played once or looped, in order (refusals and stops left out).
+    std::vector<std::string> PlayedNames() const;
+    /// Looped channels started and not stopped yet.
+    int ActiveChannels() const { return static_cast<int>(mActive.size()); }
+    void ClearRecords() { mRecords.clear(); }
+    float MasterVolume() const { return mMasterVolume; }
+    float EffectsVolume() const { return mEffectsVolume; }
+
+private:
+    void Record(const std::string& name, bool looped, SoundRecord::Kind what);
+    const std::string& ClipName(int clip) const;
+
+    const Time& mTime;
+    std::vector<std::string> mClipNames;         // by clip id
+    std::vector<std::string> mChannelNames;      // by channel id; channels are never reused
+    std::set<int> mActive;
+    std::vector<SoundRecord> mRecords;
+    float mMasterVolume = 1;
+    float mEffectsVolume = 1;
+};
+
+}  // namespace Brackenholt
