@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/input/InputSource.h"
+
+namespace Brackenholt {
+
+/// Input from SDL's event queue. The pointer is the first finger down or the left mouse
+/// button: mouse events that SDL made from a touch are ignored, and a press that arrives
+/// both as a mouse button and as a touch made from it counts once. Positions are mapped
+/// to the window's output pixels (or `fallbackPixels` for events of no window).
+class SdlInputSource : public InputSource {
+public:
+    explicit SdlInputSource(Vec2 fallbackPixels = Vec2{1920, 1080});
+    ~SdlInputSource() override;
+    SdlInputSource(const SdlInputSource&) = delete;
+    SdlInputSource& operator=(const SdlInputSource&) = delete;
+
+    void Poll(std::uint64_t frame, std::vector<InputEvent>& out) override;
+
+private:
+    void Press(bool& source, Vec2 position, std::vector<InputEvent>& out);
+    void Release(bool& source, Vec2 position, std::vector<InputEvent>& out);
+
+    Vec2 mFallbackPixels;
+    bool mStarted = false;
+    bool mFinger = false;
+    std::int64_t mFingerTouch = 0;
+    std::int64_t mFingerId = 0;
+    bool mMouse = false;
+};
+
+}  // namespace Brackenholt

@@ -1,0 +1,87 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/RegisterComponent.h"
+#include "platform/render/InterpolatedPose.h"
+
+namespace Brackenholt {
+
+BH_REGISTER_COMPONENT(SpriteRenderer);
+
+void SpriteRenderer::DeclareFields(FieldList<SpriteRenderer>& f) {
+    RendererComponent::DeclareFields(f);
+    f.Add("Sprite", &SpriteRenderer::Sprite)
+        .Add("Color", &SpriteRenderer::Color)
+        .Add("FlipX", &SpriteRenderer::FlipX)
+        .Add("FlipY", &SpriteRenderer::FlipY)
+        .Add("Material", &SpriteRenderer::Material);
+}
+
+void SpriteRenderer::Start() {
+    // Bodies are added with the object's other components, so they are all there by now.
+    for (GameObject* o = &Object(); o; o = o->Parent()) {
+        if (auto* source = o->GetComponent<InterpolatedPose>()) {
+            mPoseSource = source;
+            mPoseHost = o->Handle();
+            return;
+        }
+    }
+}
+
+bool SpriteRenderer::WorldCorners(Vec2 position, float rotationDegrees, Vec2 scale, Vec2 out[4]) const {
+    if (!Sprite) return false;
+    Vec2 size = Sprite->WorldSize();
+    float x0 = -Sprite->Pivot.x * size.x, x1 = x0 + size.x;
+    float y0 = -Sprite->Pivot.y * size.y, y1 = y0 + size.y;
+    if (FlipX) {
+        x0 = -x0;
+        x1 = -x1;
+    }
+    if (FlipY) {
+        y0 = -y0;
+        y1 = -y1;
+    }
+    const Vec2 local[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    float c = std::cos(rotationDegrees * kDegToRad), s = std::sin(rotationDegrees * kDegToRad);
+    for (int i = 0; i < 4; ++i) {
+        float lx = local[i].x * scale.x, ly = local[i].y * scale.y;
+        out[i] = Vec2{position.x + lx * c - ly * s, position.y + lx * s + ly * c};
+    }
+    return true;
+}
+
+bool SpriteRenderer::WorldBounds(Rect& out) const {
+    Vec2 corners[4];
+    const GameObject& o = Object();
+    Vec3 scale = o.LossyScale();
+    if (!WorldCorners(o.Position().XY(), o.Rotation(), Vec2{scale.x, scale.y}, corners)) return false;
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, corners[i].x);
+        maxX = std::max(maxX, corners[i].x);
+        minY = std::min(minY, corners[i].y);
+        maxY = std::max(maxY, corners[i].y);
+    }
+    out = Rect{minX, minY, maxX - minX, maxY - minY};
+    return true;
+}
+
+void SpriteRenderer::DrawnPose(float alpha, Vec2& position, float& rotationDegrees) const {
+    const GameObject& o = Object();
+    position = o.Position().XY();
+    rotationDegrees = o.Rotation();
+    if (!mPoseSource) return;
+    GameObject* host = mPoseHost.Get();
+    Vec2 drawn;
+    float drawnRotation;
+    if (!host || !mPoseSource->DrawnPose(alpha, drawn, drawnRotation)) return;
+    // The sprite keeps its place relative to the body, which is drawn at its interpolated pose.
+    Vec2 hostPosition = host->Position().XY();
+    float turn = drawnRotation - host->Rotation();
+    position = drawn + Rotate(position - hostPosition, turn);
+    rotationDegrees += turn;
+}
+
+}  // namespace Brackenholt

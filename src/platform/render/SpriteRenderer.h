@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/core/Fields.h"
+#include "platform/core/Handle.h"
+#include "platform/render/Material.h"
+#include "platform/render/RendererComponent.h"
+#include "platform/render/Sprite.h"
+
+namespace Brackenholt {
+
+class InterpolatedPose;
+
+/// Draws one sprite at its object's pose in the world, tinted, flipped about its pivot, by
+/// sorting order. A material copy of its own (e.g. the dissolve) may replace the plain one.
+class SpriteRenderer : public RendererComponent {
+public:
+    AssetRef<Brackenholt::Sprite> Sprite;
+    Brackenholt::Color Color = Brackenholt::Color::White();
+    bool FlipX = false;
+    bool FlipY = false;
+    /// Null draws the sprite as it is. Assign a copy to change parameters per object:
+    /// `auto m = std::make_shared<Material>(*asset); renderer->Material = m; m->SetFloat(...)`.
+    AssetRef<Brackenholt::Material> Material;
+
+    static void DeclareFields(FieldList<SpriteRenderer>& f);
+
+    /// The quad's world corners at a pose: bottom-left, bottom-right, top-right, top-left of
+    /// the unflipped sprite. False when there is no sprite.
+    bool WorldCorners(Vec2 position, float rotationDegrees, Vec2 scale, Vec2 out[4]) const;
+    bool WorldBounds(Rect& out) const override;
+    /// The pose it is drawn at: the transform, or the interpolated pose of a dynamic body on
+    /// its object or an ancestor.
+    void DrawnPose(float alpha, Vec2& position, float& rotationDegrees) const;
+
+    void Start() override;
+
+private:
+    const InterpolatedPose* mPoseSource = nullptr;
+    ObjectHandle mPoseHost;
+};
+
+}  // namespace Brackenholt

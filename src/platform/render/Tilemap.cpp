@@ -1,0 +1,101 @@
+#include "platform/render/Tilemap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/RegisterComponent.h"
+
+namespace Brackenholt {
+
+BH_REGISTER_COMPONENT(Tilemap);
+
+void Tilemap::DeclareFields(FieldList<Tilemap>& f) {
+    RendererComponent::DeclareFields(f);
+    f.Add("Palette", &Tilemap::Palette).Add("Rows", &Tilemap::Rows).Add("Color", &Tilemap::Color);
+}
+
+int Tilemap::IndexOfChar(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return 10 + (c - 'a');
+    if (c >= 'A' && c <= 'Z') return 36 + (c - 'A');
+    if (c == '.' || c == ' ') return -1;
+    return -2;
+}
+
+char Tilemap::CharOfIndex(int index) {
+    if (index < 0) return '.';
+    if (index < 10) return static_cast<char>('0' + index);
+    if (index < 36) return static_cast<char>('a' + index - 10);
+    if (index < 62) return static_cast<char>('A' + index - 36);
+    return '.';
+}
+
+Cell Tilemap::Size() const {
+    int width = 0;
+    for (auto& r : Rows) width = std::max(width, static_cast<int>(r.size()));
+    return Cell{width, static_cast<int>(Rows.size())};
+}
+
+Cell Tilemap::WorldToCell(Vec3 world) {
+    return Cell{static_cast<int>(std::floor(world.x)), static_cast<int>(std::floor(world.y))};
+}
+
+Vec3 Tilemap::CellToWorld(Cell cell) { return Vec3{static_cast<float>(cell.x), static_cast<float>(cell.y), 0}; }
+
+int Tilemap::GetTile(Cell local) const {
+    int height = static_cast<int>(Rows.size());
+    if (local.x < 0 || local.y < 0 || local.y >= height) return -1;
+    const std::string& row = Rows[static_cast<std::size_t>(height - 1 - local.y)];
+    if (local.x >= static_cast<int>(row.size())) return -1;
+    int index = IndexOfChar(row[static_cast<std::size_t>(local.x)]);
+    return index >= 0 && index < static_cast<int>(Palette.size()) ? index : -1;
+}
+
+void Tilemap::SetTile(Cell local, int paletteIndex) {
+    if (local.x < 0 || local.y < 0 || paletteIndex >= 62) return;
+    Cell size = Size();
+    if (local.y >= size.y) {
+        // Rows are stored top first, so growing upwards inserts at the front.
+        Rows.insert(Rows.begin(), static_cast<std::size_t>(local.y + 1 - size.y), std::string());
+    }
+    std::string& row = Rows[Rows.size() - 1 - static_cast<std::size_t>(local.y)];
+    if (local.x >= static_cast<int>(row.size())) row.resize(static_cast<std::size_t>(local.x + 1), '.');
+    row[static_cast<std::size_t>(local.x)] = CharOfIndex(paletteIndex);
+}
+
+std::string Tilemap::CheckCells() const {
+    for (std::size_t r = 0; r < Rows.size(); ++r) {
+        for (std::size_t x = 0; x < Rows[r].size(); ++x) {
+            int index = IndexOfChar(Rows[r][x]);
+            if (index == -2)
+                return "Rows[" + std::to_string(r) + "]: '" + std::string(1, Rows[r][x]) + "' names no tile";
+            if (index >= static_cast<int>(Palette.size()))
+                return "Rows[" + std::to_string(r) + "]: '" + std::string(1, Rows[r][x]) +
+                       "' is past the palette of " + std::to_string(Palette.size());
+            if (index >= 0 && !Palette[static_cast<std::size_t>(index)])
+                return "Palette[" + std::to_string(index) + "]: no sprite";
+        }
+    }
+    return {};
+}
+
+bool Tilemap::WorldBounds(Rect& out) const {
+    Cell size = Size();
+    if (size.x == 0 || size.y == 0) return false;
+    const GameObject& o = Object();
+    const Vec2 corners[4] = {o.TransformPoint({0, 0}), o.TransformPoint({static_cast<float>(size.x), 0}),
+                             o.TransformPoint({static_cast<float>(size.x), static_cast<float>(size.y)}),
+                             o.TransformPoint({0, static_cast<float>(size.y)})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, corners[i].x);
+        maxX = std::max(maxX, corners[i].x);
+        minY = std::min(minY, corners[i].y);
+        maxY = std::max(maxY, corners[i].y);
+    }
+    out = Rect{minX, minY, maxX - minX, maxY - minY};
+    return true;
+}
+
+}  // namespace Brackenholt
