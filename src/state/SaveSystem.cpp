@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "platform/core/Engine.h"
+#include "platform/debug/DebugGui.h"
+#include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
 #include "state/Global.h"
 
@@ -64,7 +66,9 @@ std::vector<std::string> SaveSystem::OverlayLabels() const {
 }
 
 void SaveSystem::DrawOverlay() const {
-    // TODO
+    Input* input = Input::Current();
+    if (!input || !input->KeyHeld(Key::L)) return;
+    for (auto& label : OverlayLabels()) DebugGui::Label(label);
 }
 
 }  // namespace Brackenholt

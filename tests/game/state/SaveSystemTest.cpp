@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "game/state/GameStateFixture.h"
+#include "platform/debug/DebugGui.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
 #include "state/SaveSystem.h"
 
 namespace Brackenholt::Testing {
@@ -102,6 +105,23 @@ TEST_F(SaveSystemTest, OverlayListsEachSystemKeyThreeTimesAndNoneOfGlobals) {
     ASSERT_EQ(labels.size(), 29u * 3u);
     EXPECT_EQ(std::vector<std::string>(labels.end() - 6, labels.end()),
               (std::vector<std::string>{"note:0", "note:hi", "note:0", "ratio:0", "ratio:", "ratio:0.25"}));
+}
+
+TEST_F(SaveSystemTest, OverlayIsDrawnOnlyWhileLIsHeld) {
+    auto script = std::make_unique<ScriptedInput>();
+    script->KeyDown(5, Key::L).KeyUp(8, Key::L).KeyDown(9, Key::K);
+    Input::Install(GetEngine(), std::move(script));
+    auto* gui = GetEngine().AddService(std::make_unique<DebugGui>());
+    auto expected = Save().OverlayLabels();
+    ASSERT_EQ(expected.size(), 27u * 3u);
+
+    for (std::uint64_t frame = 0; frame <= 10; ++frame) {
+        RunThroughFrame(frame);
+        std::vector<std::string> drawn;
+        for (auto& label : gui->Labels()) drawn.push_back(label.Text);
+        bool held = frame >= 5 && frame < 8;
+        EXPECT_EQ(drawn, held ? expected : std::vector<std::string>{}) << "frame " << frame;
+    }
 }
 
 }  // namespace
