@@ -12,7 +12,7 @@ namespace Brackenholt {
 
 namespace {
 
-constexpr int kPageSize = 1024;
+constexpr int kPageSize = 512;
 
 struct KnownFont {
     const char* Path;

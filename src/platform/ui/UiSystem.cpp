@@ -5,6 +5,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -32,6 +34,34 @@ bool HasCanvasAncestor(const GameObject& o) {
 }
 
 }  // namespace
+
+UiSystem::UiSystem() = default;
+UiSystem::~UiSystem() = default;
+
+void UiSystem::Connect(Engine& engine) {
+    if (Input* input = engine.Service<Input>()) {
+        SetPointerSource([input] {
+            return UiPointer{input->PointerPosition(), input->PointerPressed(), input->PointerReleased(),
+                             input->PointerHeld(), input->WheelDelta()};
+        });
+    }
+    if (Renderer* renderer = engine.Service<Renderer>()) {
+        SetScreenSizeSource([renderer] { return renderer->ScreenSize(); });
+        mWorldPass = renderer->AddPass(RenderPassOrder::WorldCanvas,
+                                       [this](RenderContext& ctx) { mPainter.DrawWorld(ctx, mWorldNodes); });
+        mScreenPass = renderer->AddPass(RenderPassOrder::ScreenCanvas, [this](RenderContext& ctx) {
+            mPainter.DrawScreen(ctx, mScreenNodes, ctx.ScreenHeight());
+        });
+    }
+}
+
+void UiSystem::LateFrame(Engine& engine) { Layout(engine); }
+
+void UiSystem::Shutdown(Engine&) {
+    mScreenPass.Cancel();
+    mWorldPass.Cancel();
+    mPainter.Reset();
+}
 
 Vec2 UiSystem::ScreenSize() const { return mScreenSize ? mScreenSize() : Vec2{1920, 1080}; }
 
@@ -67,7 +97,7 @@ void UiSystem::Layout(Engine& engine) {
 
 void UiSystem::LayoutTree(GameObject& object, const Rect& parentRect, bool placedByGroup, const Canvas* root,
                           float scale, Rect clip, bool clipped, std::vector<UiNode>& out) {
-    if (!object.ActiveInHierarchy()) return;
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
     Rect rect = parentRect;
     auto* rt = object.GetComponent<RectTransform>();
     auto* group = object.GetComponent<LayoutGroup>();
@@ -102,7 +132,7 @@ void UiSystem::LayoutTree(GameObject& object, const Rect& parentRect, bool place
 // In the world, elements stand where their objects stand (so game code moves them like any
 // object); their size is the rectangle's, in canvas units scaled into world units.
 void UiSystem::LayoutWorldTree(GameObject& object, const Canvas* root, std::vector<UiNode>& out) {
-    if (!object.ActiveInHierarchy()) return;
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
     float scale = root->WorldUnitsPerUnit * object.LossyScale().x;
     if (auto* rt = object.GetComponent<RectTransform>()) {
         Vec2 size = rt->SizeDelta * scale;

@@ -5,6 +5,9 @@
 #include "platform/core/EngineService.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/core/Subscription.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/UiPainter.h"
 #include "platform/ui/UiPointer.h"
 
 namespace Brackenholt {
@@ -14,6 +17,7 @@ class GameObject;
 class Button;
 class ScrollView;
 class Graphic;
+class Renderer;
 
 /// One UI element as laid out this frame, in draw order.
 struct UiNode {
@@ -35,12 +39,22 @@ public:
     using PointerSource = std::function<UiPointer()>;
     using ScreenSizeSource = std::function<Vec2()>;
 
+    UiSystem();
+    ~UiSystem() override;
+    /// Takes the pointer from the engine's Input, the screen size from its Renderer, and draws
+    /// the canvases in the renderer's passes; whichever of the two the engine has.
+    void Connect(Engine& engine);
+    FontLibrary& Fonts() { return mFonts; }
+
     void SetPointerSource(PointerSource source) { mPointer = std::move(source); }
     void SetScreenSizeSource(ScreenSizeSource source) { mScreenSize = std::move(source); }
     Vec2 ScreenSize() const;
 
     /// Lays out and routes the pointer; runs in the input stage, after the input service.
     void BeginFrame(Engine& engine) override;
+    /// Lays out again after the frame's updates, so that what is drawn is this frame's.
+    void LateFrame(Engine& engine) override;
+    void Shutdown(Engine& engine) override;
     void Layout(Engine& engine);
     void Route(const UiPointer& pointer);
 
@@ -58,6 +72,10 @@ private:
     void LayoutWorldTree(GameObject& object, const Canvas* root, std::vector<UiNode>& out);
     const UiNode* HitTest(Vec2 pixels) const;
 
+    FontLibrary mFonts;
+    UiPainter mPainter{mFonts};
+    ScopedSubscription mScreenPass;
+    ScopedSubscription mWorldPass;
     PointerSource mPointer;
     ScreenSizeSource mScreenSize;
     std::vector<UiNode> mScreenNodes;

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/render/RenderTypes.h"
+
+namespace Brackenholt {
+
+class FontLibrary;
+class FontFace;
+class RenderContext;
+struct UiNode;
+
+/// Draws laid-out UI elements through the render context: images (whole, 9-sliced,
+/// filled), texts from the glyph atlases (uploaded when they grow), outlines, clipping.
+class UiPainter {
+public:
+    explicit UiPainter(FontLibrary& fonts) : mFonts(fonts) {}
+    void DrawScreen(RenderContext& ctx, const std::vector<UiNode>& nodes, float screenHeight);
+    void DrawWorld(RenderContext& ctx, const std::vector<UiNode>& nodes);
+    /// Forgets the textures (the backend that held them is going away).
+    void Reset() { mPages.clear(); }
+
+private:
+    struct PageTexture {
+        TextureId Id = 0;
+        std::uint32_t Version = 0;
+    };
+    TextureId GlyphTexture(RenderContext& ctx, FontFace& face, int page);
+
+    FontLibrary& mFonts;
+    std::map<std::pair<const FontFace*, int>, PageTexture> mPages;
+};
+
+}  // namespace Brackenholt
