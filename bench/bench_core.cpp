@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObservableValue.h"
+#include "platform/core/Signal.h"
 
 namespace Brackenholt {
 namespace {
@@ -56,6 +57,24 @@ void BM_ObservableAssignment(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_ObservableAssignment)->Arg(10);
+
+// Many listeners of one signal ending one after another, as when every pickup bound to a
+// shared signal is collected in the same frame.
+void BM_CancelManyListeners(benchmark::State& state) {
+    auto count = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Signal<> signal;
+        std::vector<Subscription> subs;
+        subs.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) subs.push_back(signal.Subscribe([] {}));
+        state.ResumeTiming();
+        for (Subscription& s : subs) s.Cancel();
+        benchmark::DoNotOptimize(signal.SubscriberCount());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+BENCHMARK(BM_CancelManyListeners)->Arg(100)->Arg(10000);
 
 // 100 of 10,000 objects carry the wanted component; the others carry another one.
 void BM_FindByTypeAmongMany(benchmark::State& state) {

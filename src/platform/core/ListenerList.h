@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -23,27 +24,23 @@ public:
     }
 
     void Cancel(std::uint64_t id) override {
-        for (auto& e : mEntries) {
-            if (e.Id == id) {
-                e.Alive = false;
-                mHasDead = true;
-                break;
-            }
-        }
-        if (mDepth == 0) Compact();
+        Entry* e = FindIn(*this, id);
+        if (!e || !e->Alive) return;
+        e->Alive = false;
+        ++mDead;
+        if (mDepth == 0) CompactIfSparse();
     }
 
     bool IsListening(std::uint64_t id) const override {
-        for (auto& e : mEntries)
-            if (e.Id == id) return e.Alive;
-        return false;
+        const Entry* e = FindIn(*this, id);
+        return e && e->Alive;
     }
 
     /// Cancels every listener (tests and tools that start over); safe during a pass.
     void CancelAll() {
         for (auto& e : mEntries) e.Alive = false;
-        mHasDead = !mEntries.empty();
-        if (mDepth == 0) Compact();
+        mDead = mEntries.size();
+        if (mDepth == 0) CompactIfSparse();
     }
 
     void Invoke(Args... args) {
@@ -55,14 +52,10 @@ public:
             if (mEntries[i].Alive) mEntries[i].Fn(args...);
         }
         --mDepth;
-        if (mDepth == 0 && mHasDead) Compact();
+        if (mDepth == 0) CompactIfSparse();
     }
 
-    std::size_t Count() const {
-        std::size_t n = 0;
-        for (auto& e : mEntries) n += e.Alive ? 1 : 0;
-        return n;
-    }
+    std::size_t Count() const { return mEntries.size() - mDead; }
 
     Subscription MakeSubscription(std::uint64_t id) {
         return Subscription(std::weak_ptr<ListenerOwner>(this->shared_from_this()), id);
@@ -75,15 +68,26 @@ private:
         bool Alive;
     };
 
-    void Compact() {
+    // Ids only grow and erasing keeps the order, so the entries stay sorted by id.
+    template <class Self>
+    static auto* FindIn(Self& self, std::uint64_t id) {
+        auto it = std::lower_bound(self.mEntries.begin(), self.mEntries.end(), id,
+                                   [](const Entry& e, std::uint64_t value) { return e.Id < value; });
+        return (it != self.mEntries.end() && it->Id == id) ? &*it : nullptr;
+    }
+
+    // Dead entries are dropped once they are half the list: cancelling many listeners one by
+    // one must not cost a pass over the list each.
+    void CompactIfSparse() {
+        if (mDead == 0 || mDead * 2 < mEntries.size()) return;
         std::erase_if(mEntries, [](const Entry& e) { return !e.Alive; });
-        mHasDead = false;
+        mDead = 0;
     }
 
     std::deque<Entry> mEntries;
     std::uint64_t mNextId = 0;
     int mDepth = 0;
-    bool mHasDead = false;
+    std::size_t mDead = 0;
 };
 
 }  // namespace Brackenholt

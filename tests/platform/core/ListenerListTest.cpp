@@ -119,6 +119,19 @@ TYPED_TEST(ListenerListTest, ManyChangesDuringOnePassLeaveAConsistentList) {
     EXPECT_EQ(this->mSource.Count(), 21u);
 }
 
+TYPED_TEST(ListenerListTest, CancelsBetweenPassesKeepTheOthersInOrder) {
+    for (int i = 0; i < 9; ++i) this->Listen(std::to_string(i));
+    for (std::size_t i : {4u, 0u, 8u, 4u, 6u}) this->mSubs[i].Cancel();  // 4 twice
+    EXPECT_EQ(this->mSource.Count(), 5u);
+    EXPECT_EQ(this->Pass(), (Names{"1", "2", "3", "5", "7"}));
+    this->Listen("9");
+    for (std::size_t i : {1u, 2u, 3u}) this->mSubs[i].Cancel();
+    EXPECT_FALSE(this->mSubs[2].IsActive());
+    EXPECT_TRUE(this->mSubs[5].IsActive());
+    EXPECT_EQ(this->Pass(), (Names{"5", "7", "9"}));
+    EXPECT_EQ(this->mSource.Count(), 3u);
+}
+
 TYPED_TEST(ListenerListTest, ABoundListenerEndsWhenItsObjectIsDestroyedEvenMidPass) {
     Engine engine;
     GameObject* early = engine.GetWorld().CreateObject("early");
