@@ -8,6 +8,7 @@
 #include "platform/audio/SoundPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/PanelManager.h"
 #include "progression/AchievementSystem.h"
 #include "progression/CoinUpgradeSystem.h"
 #include "progression/ExpUpgradeSystem.h"
@@ -101,7 +102,7 @@ ObservableValue<float> Global::CoinPercent{Initially(CoinPercent, 0.05f)};
 int Global::DesignWidth = 1920;
 int Global::DesignHeight = 1080;
 
-std::function<void(int, int, float)> Global::ConfigureUi;
+std::function<void()> Global::InitAssetLoader;
 
 KeyValueStore* Global::Store() {
     return Engine::HasCurrent() ? Engine::Current().Service<KeyValueStore>() : nullptr;
@@ -109,7 +110,8 @@ KeyValueStore* Global::Store() {
 
 void Global::AutoInit() {
     if (auto* sound = Engine::Current().Service<SoundPlayer>()) sound->SetRepeatMode(true);
-    if (ConfigureUi) ConfigureUi(DesignWidth, DesignHeight, 0.0f);
+    if (InitAssetLoader) InitAssetLoader();
+    ConfigureUi();
 
     KeyValueStore* store = Store();
     Difficulty = store ? store->GetInt("Difficulty", 0) : 0;
@@ -138,6 +140,11 @@ void Global::AutoInit() {
     });
 
     Instance();
+}
+
+void Global::ConfigureUi() {
+    if (auto* panels = Engine::Current().Service<PanelManager>())
+        panels->SetReferenceResolution(static_cast<float>(DesignWidth), static_cast<float>(DesignHeight), 0.0f);
 }
 
 void Global::ResetData() {

@@ -66,12 +66,14 @@ public:
     static int DesignWidth;
     static int DesignHeight;
 
-    /// Sets up the asset loader and the UI root's reference resolution (width, height,
-    /// match factor). Filled in by the UI layer; start-up skips it while it is empty.
-    static std::function<void(int width, int height, float match)> ConfigureUi;
+    /// Sets up the asset loader at start-up; to be filled in by the asset layer, which does
+    /// not exist yet. Start-up skips it while it is empty.
+    static std::function<void()> InitAssetLoader;
 
     /// Once per application run, right after the first scene was loaded.
     static void AutoInit();
+    /// Gives the UI root the design resolution, matched on width; skipped without a panel manager.
+    static void ConfigureUi();
     /// Returns the run values to their start; the five persisted values are kept.
     static void ResetData();
     /// Experience needed to leave the current level.

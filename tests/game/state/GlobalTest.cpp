@@ -7,6 +7,8 @@
 #include "arena/EnemyGenerator.h"
 #include "game/state/GameStateFixture.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PanelManager.h"
 #include "progression/CoinUpgradeSystem.h"
 #include "progression/ExpUpgradeSystem.h"
 #include "state/SaveSystem.h"
@@ -142,29 +144,32 @@ TEST_F(GlobalTest, StartUpLoadsThePersistedValuesAndWritesNothing) {
 
 TEST_F(GlobalTest, StartUpRunsItsStepsInOrder) {
     Store().SetInt("MaxHP", 5);
+    auto* panels = GetEngine().AddService(std::make_unique<PanelManager>(GetEngine()));
+    panels->SetReferenceResolution(800, 600, 1);
+    Canvas* root = panels->Root().GetComponent<Canvas>();
     struct Seen {
-        bool Called = false, RepeatModeOn = false, RegistryUsed = false;
-        int Width = 0, Height = 0, MaxHP = 0;
-        float Match = -1;
+        bool Called = false, RepeatModeOn = false, UiConfigured = false, RegistryUsed = false;
+        int MaxHP = 0;
     } seen;
-    Global::ConfigureUi = [&](int width, int height, float match) {
-        seen = Seen{true, Sound().RepeatMode, Global::Level.SubscriberCount() > 0, width, height,
-                    Global::MaxHP.Value(), match};
+    Global::InitAssetLoader = [&] {
+        seen = Seen{true, Sound().RepeatMode, root->ReferenceResolution.x != 800,
+                    Global::Level.SubscriberCount() > 0, Global::MaxHP.Value()};
     };
     testing::internal::CaptureStdout();
     StartGame();
     std::string printed = testing::internal::GetCapturedStdout();
-    Global::ConfigureUi = {};
+    Global::InitAssetLoader = {};
 
     EXPECT_TRUE(Sound().RepeatMode);
     EXPECT_EQ(Sound().RepeatWindow, 10);
     ASSERT_TRUE(seen.Called);
     EXPECT_TRUE(seen.RepeatModeOn);
-    EXPECT_EQ(seen.Width, 1920);
-    EXPECT_EQ(seen.Height, 1080);
-    EXPECT_EQ(seen.Match, 0.0f);
+    EXPECT_FALSE(seen.UiConfigured) << "the asset loader comes before the UI root";
     EXPECT_EQ(seen.MaxHP, 3) << "the store is read after the UI is set up";
     EXPECT_FALSE(seen.RegistryUsed) << "the registry is created last";
+    EXPECT_EQ(root->ReferenceResolution.x, 1920);
+    EXPECT_EQ(root->ReferenceResolution.y, 1080);
+    EXPECT_EQ(root->Match, 0.0f);
     EXPECT_EQ(printed, "OnInit\n");
 
     // The systems initialised in registration order: the coin upgrades loaded their flags
