@@ -21,8 +21,8 @@ struct Violation {
     std::string Why;
 };
 
-const std::vector<std::string> kGameFolders = {"state",   "flow",    "arena",       "abilities", "pickups",
-                                               "effects", "progression", "ui",     "tools"};
+const std::vector<std::string> kGameFolders = {"state",   "flow",        "arena", "abilities", "pickups",
+                                               "effects", "progression", "ui",    "tools"};
 
 bool IsBackendHeader(const std::string& include) {
     static const std::regex backend(R"(^(SDL2?/|SDL[_.]|box2d/|sqlite3\.h$)|(^|/)imgui)", std::regex::icase);
@@ -102,18 +102,19 @@ TEST(Layering, CheckFindsEachKindOfOffence) {
           "#include <box2d/box2d.h>\n#include \"ui/HudPanel.h\"\n  #  include \"../../arena/Hero.h\"\n"
           "// #include \"state/Global.h\"\n");
     write("arena/Hero.h", "#pragma once\n#include \"platform/core/Engine.h\"\n");
-    write("arena/Hero.cpp",
-          "#include \"arena/Hero.h\"\n#include <SDL2/SDL_mixer.h>\n#include <box2d/b2_body.h>\n"
-          "#include <sqlite3.h>\n#include \"imgui.h\"\n#include <imgui/imgui_internal.h>\n#include \"state/Global.h\"\n");
+    write(
+        "arena/Hero.cpp",
+        "#include \"arena/Hero.h\"\n#include <SDL2/SDL_mixer.h>\n#include <box2d/b2_body.h>\n"
+        "#include <sqlite3.h>\n#include \"imgui.h\"\n#include <imgui/imgui_internal.h>\n#include \"state/Global.h\"\n");
     write("ui/HudPanel.h", "#pragma once\n#include <SDL_ttf.h>\n");
 
     std::vector<Violation> found = CheckLayering(root);
     std::vector<std::string> seen;
     for (const Violation& v : found) seen.push_back(v.File + ":" + std::to_string(v.Line));
     std::sort(seen.begin(), seen.end());
-    const std::vector<std::string> expected = {"arena/Hero.cpp:2", "arena/Hero.cpp:3", "arena/Hero.cpp:4",
-                                               "arena/Hero.cpp:5", "arena/Hero.cpp:6", "platform/render/Draw.cpp:2",
-                                               "platform/render/Draw.cpp:3", "ui/HudPanel.h:2"};
+    const std::vector<std::string> expected = {
+        "arena/Hero.cpp:2", "arena/Hero.cpp:3",           "arena/Hero.cpp:4",           "arena/Hero.cpp:5",
+        "arena/Hero.cpp:6", "platform/render/Draw.cpp:2", "platform/render/Draw.cpp:3", "ui/HudPanel.h:2"};
     EXPECT_EQ(seen, expected) << Describe(found);
     fs::remove_all(root);
 }

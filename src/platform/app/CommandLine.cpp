@@ -148,7 +148,8 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
     return Parse(args);
 }
 
-CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const std::vector<CommandLineOption>& table) {
+CommandLineResult CommandLine::Parse(const std::vector<std::string>& args,
+                                     const std::vector<CommandLineOption>& table) {
     CommandLineOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
@@ -166,7 +167,8 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const
         }
         std::string error = option->Store(options, value);
         if (!error.empty()) return UsageError(table, fmt::format("option {} {}, not \"{}\"", name, error, value));
-        if (!option->Implemented) return Exit(2, {}, fmt::format("brackenholt: option {} is not available yet\n", name));
+        if (!option->Implemented)
+            return Exit(2, {}, fmt::format("brackenholt: option {} is not available yet\n", name));
         if (options.ShowHelp) return Exit(0, Usage(table), {});
         if (options.ShowVersion) return Exit(0, VersionText(), {});
     }

@@ -18,13 +18,15 @@ struct GoodCase {
 
 TEST(CommandLine, GoodArgumentsFillTheOptions) {
     const std::vector<GoodCase> cases = {
-        {{}, [](const CommandLineOptions& o) {
+        {{},
+         [](const CommandLineOptions& o) {
              EXPECT_FALSE(o.Headless);
              EXPECT_FALSE(o.Frames);
              EXPECT_FALSE(o.Seed);
              EXPECT_FLOAT_EQ(o.FixedDeltaTime, 1.0f / 60.0f);
          }},
-        {{"--headless", "--frames", "600"}, [](const CommandLineOptions& o) {
+        {{"--headless", "--frames", "600"},
+         [](const CommandLineOptions& o) {
              EXPECT_TRUE(o.Headless);
              EXPECT_EQ(o.Frames, 600);
          }},
@@ -134,9 +136,9 @@ TEST(CommandLine, LaterOptionsParseWhenServed) {
     EXPECT_EQ(o.RecordFile, "rec");
     EXPECT_EQ(o.ReplayFile, "rep");
 
-    const std::vector<Args> bad = {{"--runs", "0"},          {"--difficulty", "3"}, {"--difficulty", "-1"},
-                                   {"--screenshot", "10"},   {"--screenshot", "x:a.png"},
-                                   {"--screenshot", "-1:a"}, {"--screenshot", "5:"}};
+    const std::vector<Args> bad = {{"--runs", "0"},        {"--difficulty", "3"},       {"--difficulty", "-1"},
+                                   {"--screenshot", "10"}, {"--screenshot", "x:a.png"}, {"--screenshot", "-1:a"},
+                                   {"--screenshot", "5:"}};
     for (const Args& args : bad) {
         SCOPED_TRACE(args[0] + " " + args[1]);
         CommandLineResult e = CommandLine::Parse(args, table);
@@ -146,11 +148,10 @@ TEST(CommandLine, LaterOptionsParseWhenServed) {
 }
 
 TEST(CommandLine, TheTableHoldsEveryOptionOfTheGame) {
-    const std::vector<std::string> served = {"--headless",  "--frames",   "--seed",         "--fixed-dt",
-                                             "--scene",     "--data-dir", "--content-dir",  "--report",
-                                             "--version",   "--help"};
-    const std::vector<std::string> later = {"--autoplay", "--screenshot", "--runs",  "--difficulty",
-                                            "--autoplay-shop", "--record", "--replay"};
+    const std::vector<std::string> served = {"--headless", "--frames",      "--seed",   "--fixed-dt", "--scene",
+                                             "--data-dir", "--content-dir", "--report", "--version",  "--help"};
+    const std::vector<std::string> later = {"--autoplay",      "--screenshot", "--runs",  "--difficulty",
+                                            "--autoplay-shop", "--record",     "--replay"};
     for (const CommandLineOption& o : CommandLine::Table()) {
         bool isServed = std::find(served.begin(), served.end(), o.Name) != served.end();
         bool isLater = std::find(later.begin(), later.end(), o.Name) != later.end();

@@ -136,7 +136,9 @@ TEST_F(SchedulerTest, ABoundGroupStopsWithinTheStepThatDestroysItsOwner) {
 
 TEST_F(SchedulerTest, ABoundLerpWhoseStepDestroysTheOwnerGetsNoEnd) {
     GameObject* owner = TheEngine.GetWorld().CreateObject("owner");
-    Scheduler().Start(Actions::Lerp(0, 1, 0, [owner](float) { owner->Destroy(); }, Note("end")), *owner);
+    Scheduler().Start(Actions::Lerp(
+                          0, 1, 0, [owner](float) { owner->Destroy(); }, Note("end")),
+                      *owner);
     RunFrames(1);
     EXPECT_TRUE(Log.empty());
 }

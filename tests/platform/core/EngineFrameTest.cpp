@@ -45,8 +45,8 @@ TEST(EngineFrame, PhysicsStepsAreFixedSlicesOfScaledTime) {
         int Steps;
     };
     const std::vector<Case> cases = {
-        {1, 1.0f / 60, 60, 50}, {0, 1.0f / 60, 60, 0},  {2, 1.0f / 60, 30, 50},
-        {0.5f, 1.0f / 60, 120, 50}, {1, 0.02f, 10, 10}, {1, 0.01f, 10, 5},
+        {1, 1.0f / 60, 60, 50},     {0, 1.0f / 60, 60, 0}, {2, 1.0f / 60, 30, 50},
+        {0.5f, 1.0f / 60, 120, 50}, {1, 0.02f, 10, 10},    {1, 0.01f, 10, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.TimeScale << ", dt " << c.FrameTime);

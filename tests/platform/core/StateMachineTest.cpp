@@ -16,9 +16,13 @@ protected:
         for (Mode m : {Mode::Idle, Mode::Walk, Mode::Attack}) {
             std::string n = m == Mode::Idle ? "idle" : m == Mode::Walk ? "walk" : "attack";
             auto& s = mMachine.AddState(m);
-            s.OnEnter = [this, n] { mLog.push_back(n + ".enter@" + std::to_string(mMachine.FrameCountOfCurrentState())); };
+            s.OnEnter = [this, n] {
+                mLog.push_back(n + ".enter@" + std::to_string(mMachine.FrameCountOfCurrentState()));
+            };
             s.OnExit = [this, n] { mLog.push_back(n + ".exit"); };
-            s.OnUpdate = [this, n] { mLog.push_back(n + ".update@" + std::to_string(mMachine.FrameCountOfCurrentState())); };
+            s.OnUpdate = [this, n] {
+                mLog.push_back(n + ".update@" + std::to_string(mMachine.FrameCountOfCurrentState()));
+            };
             s.OnFixedUpdate = [this, n] { mLog.push_back(n + ".fixed"); };
         }
     }

@@ -137,10 +137,12 @@ TEST_F(WorldTest, AnObjectDestroyedDuringANotificationHearsNothingMore) {
     GameObject* b = Make("b");
     Frame();
     Names heard;
-    contact.Subscribe([&](int n) {
-        heard.push_back("a" + std::to_string(n));
-        b->Destroy();
-    }).BindTo(*a);
+    contact
+        .Subscribe([&](int n) {
+            heard.push_back("a" + std::to_string(n));
+            b->Destroy();
+        })
+        .BindTo(*a);
     contact.Subscribe([&](int n) { heard.push_back("b" + std::to_string(n)); }).BindTo(*b);
     contact.Trigger(1);
     contact.Trigger(2);
