@@ -12,22 +12,15 @@ bool ExpUpgradeSystem::AllUnlockedFinish = false;
 
 ExpUpgradeSystem::ExpUpgradeSystem() {
     Pairs = {
-        {"simple_sword", "simple_critical"},
-        {"simple_bomb", "simple_fly_count"},
-        {"simple_knife", "damage_rate"},
-        {"basket_ball", "movement_speed_rate"},
-        {"rotate_sword", "simple_exp"},
-        {"simple_critical", "simple_sword"},
-        {"simple_fly_count", "simple_bomb"},
-        {"damage_rate", "simple_knife"},
-        {"movement_speed_rate", "basket_ball"},
-        {"simple_exp", "rotate_sword"},
+        {"simple_sword", "simple_critical"},    {"simple_bomb", "simple_fly_count"},
+        {"simple_knife", "damage_rate"},        {"basket_ball", "movement_speed_rate"},
+        {"rotate_sword", "simple_exp"},         {"simple_critical", "simple_sword"},
+        {"simple_fly_count", "simple_bomb"},    {"damage_rate", "simple_knife"},
+        {"movement_speed_rate", "basket_ball"}, {"simple_exp", "rotate_sword"},
     };
     PairedProperties = {
-        {"simple_sword", &Global::SuperSword},
-        {"simple_bomb", &Global::SuperBomb},
-        {"simple_knife", &Global::SuperKnife},
-        {"basket_ball", &Global::SuperBasketBall},
+        {"simple_sword", &Global::SuperSword},       {"simple_bomb", &Global::SuperBomb},
+        {"simple_knife", &Global::SuperKnife},       {"basket_ball", &Global::SuperBasketBall},
         {"rotate_sword", &Global::SuperRotateSword},
     };
 }

@@ -56,8 +56,7 @@ ObservableValue<float> Global::CurrentSeconds{Initially(CurrentSeconds, 0.0f)};
 
 ObservableValue<bool> Global::SimpleSwordUnlocked{Initially(SimpleSwordUnlocked, false)};
 ObservableValue<float> Global::SimpleAbilityDamage{Initially(SimpleAbilityDamage, Config::InitSimpleSwordDamage)};
-ObservableValue<float> Global::SimpleAbilityDuration{
-    Initially(SimpleAbilityDuration, Config::InitSimpleSwordDuration)};
+ObservableValue<float> Global::SimpleAbilityDuration{Initially(SimpleAbilityDuration, Config::InitSimpleSwordDuration)};
 ObservableValue<int> Global::SimpleSwordCount{Initially(SimpleSwordCount, Config::InitSimpleSwordCount)};
 ObservableValue<float> Global::SimpleSwordRange{Initially(SimpleSwordRange, Config::InitSimpleSwordRange)};
 
@@ -104,9 +103,7 @@ int Global::DesignHeight = 1080;
 
 std::function<void()> Global::InitAssetLoader;
 
-KeyValueStore* Global::Store() {
-    return Engine::HasCurrent() ? Engine::Current().Service<KeyValueStore>() : nullptr;
-}
+KeyValueStore* Global::Store() { return Engine::HasCurrent() ? Engine::Current().Service<KeyValueStore>() : nullptr; }
 
 void Global::AutoInit() {
     if (auto* sound = Engine::Current().Service<SoundPlayer>()) sound->SetRepeatMode(true);

@@ -22,8 +22,9 @@ class AchievementSystemTest : public GameStateFixture {
 protected:
     void StartRecordingUnlocks() {
         mUnlocks.clear();
-        AchievementSystem::OnAchievementUnlocked.Subscribe(
-            [this](AchievementItem& item) { mUnlocks.push_back(Unlock{item.Key(), FrameCount()}); });
+        AchievementSystem::OnAchievementUnlocked.Subscribe([this](AchievementItem& item) {
+            mUnlocks.push_back(Unlock{item.Key(), FrameCount()});
+        });
     }
     const std::vector<Unlock>& Unlocks() const { return mUnlocks; }
     AchievementSystem& Achievements() { return *Global::System<AchievementSystem>(); }
@@ -90,8 +91,9 @@ TEST_F(AchievementSystemTest, AFifteenMinuteRunUnlocksTheTimeAchievementsAsTheir
         Global::CurrentSeconds = static_cast<float>(next) / 60.0f;
         GetEngine().RunFrame(1.0f / 60.0f);
     }
-    EXPECT_EQ(Unlocks(), (std::vector<Unlock>{
-                             {"3_minutes", 10800}, {"5_minutes", 18000}, {"10_minutes", 36000}, {"15_minutes", 54000}}));
+    EXPECT_EQ(Unlocks(),
+              (std::vector<Unlock>{
+                  {"3_minutes", 10800}, {"5_minutes", 18000}, {"10_minutes", 36000}, {"15_minutes", 54000}}));
     EXPECT_EQ(Global::Coin.Value(), 4000);
 }
 
@@ -103,10 +105,9 @@ TEST_F(AchievementSystemTest, SeveralConditionsMetBetweenChecksUnlockOnOneFrameI
     Global::Level = 50;
     Global::SuperBasketBall = true;
     RunThroughFrame(35);
-    EXPECT_EQ(Unlocks(), (std::vector<Unlock>{{"lv30", 30},
-                                              {"lv50", 30},
-                                              {"first_time_paired_ball", 30},
-                                              {"first_time_paired_bomb", 30}}));
+    EXPECT_EQ(Unlocks(),
+              (std::vector<Unlock>{
+                  {"lv30", 30}, {"lv50", 30}, {"first_time_paired_ball", 30}, {"first_time_paired_bomb", 30}}));
     EXPECT_EQ(Global::Coin.Value(), 4000);
 }
 

@@ -9,11 +9,10 @@
 namespace Brackenholt::Testing {
 namespace {
 
-const std::vector<std::string> kAllKeys = {"coin_percent_lv1", "coin_percent_lv2", "coin_percent_lv3",
-                                           "coin_percent_lv4", "exp_percent",      "max_hp",
-                                           "max_hp1",          "max_hp2",          "max_hp3",
-                                           "max_hp4",          "max_hp5",          "max_hp6",
-                                           "max_hp7",          "max_hp8",          "max_hp9"};
+const std::vector<std::string> kAllKeys = {
+    "coin_percent_lv1", "coin_percent_lv2", "coin_percent_lv3", "coin_percent_lv4", "exp_percent",
+    "max_hp",           "max_hp1",          "max_hp2",          "max_hp3",          "max_hp4",
+    "max_hp5",          "max_hp6",          "max_hp7",          "max_hp8",          "max_hp9"};
 
 class CoinUpgradeSystemTest : public GameStateFixture {
 protected:
@@ -34,8 +33,8 @@ protected:
 
 TEST_F(CoinUpgradeSystemTest, TheCatalogueHasItsFifteenItemsWithPrices) {
     StartGame();
-    const std::vector<int> prices = {100, 1000, 2000, 5000, 5, 1000, 2000, 3000, 4000, 5000,
-                                     6000, 7000, 8000, 9000, 10000};
+    const std::vector<int> prices = {100,  1000, 2000, 5000, 5,    1000, 2000, 3000,
+                                     4000, 5000, 6000, 7000, 8000, 9000, 10000};
     ASSERT_EQ(Shop().Items().size(), kAllKeys.size());
     for (std::size_t i = 0; i < kAllKeys.size(); ++i) {
         EXPECT_EQ(Shop().Items()[i]->Key(), kAllKeys[i]);

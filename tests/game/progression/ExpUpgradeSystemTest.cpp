@@ -165,7 +165,9 @@ TEST_F(ExpUpgradeSystemTest, EveryItemUpgradedThroughAllItsLevelsEndsAtItsListed
           {"speed", f(G::RotateSwordSpeed), 2 * std::pow(1.25f, 4.0f) * 1.5f},
           {"range", f(G::RotateSwordRange), 2}}},
         {"simple_bomb",
-         {{"unlocked", b(G::BombUnlocked), 1}, {"damage", f(G::BombDamage), 55}, {"percent", f(G::BombPercent), 0.55f}}},
+         {{"unlocked", b(G::BombUnlocked), 1},
+          {"damage", f(G::BombDamage), 55},
+          {"percent", f(G::BombPercent), 0.55f}}},
         {"simple_knife",
          {{"unlocked", b(G::SimpleKnifeUnlocked), 1},
           {"damage", f(G::SimpleKnifeDamage), 19},
@@ -250,11 +252,11 @@ TEST_F(ExpUpgradeSystemTest, AWeaponPairsFromLevelSevenWithItsPartnerOwned) {
         bool Pairable;
     };
     const std::vector<Case> cases = {
-        {"simple_sword", 6, true, false, false},  {"simple_sword", 7, true, false, true},
-        {"simple_sword", 10, true, false, true},  {"simple_sword", 7, false, false, false},
+        {"simple_sword", 6, true, false, false},   {"simple_sword", 7, true, false, true},
+        {"simple_sword", 10, true, false, true},   {"simple_sword", 7, false, false, false},
         {"simple_sword", 10, false, false, false}, {"simple_sword", 10, true, true, false},
-        {"rotate_sword", 7, true, false, true},   {"rotate_sword", 6, true, false, false},
-        {"simple_bomb", 9, true, false, true},    {"basket_ball", 8, false, false, false},
+        {"rotate_sword", 7, true, false, true},    {"rotate_sword", 6, true, false, false},
+        {"simple_bomb", 9, true, false, true},     {"basket_ball", 8, false, false, false},
         {"simple_knife", 7, true, false, true},
     };
     for (const auto& c : cases) {

@@ -152,8 +152,8 @@ TEST_F(GlobalTest, StartUpRunsItsStepsInOrder) {
         int MaxHP = 0;
     } seen;
     Global::InitAssetLoader = [&] {
-        seen = Seen{true, Sound().RepeatMode, root->ReferenceResolution.x != 800,
-                    Global::Level.SubscriberCount() > 0, Global::MaxHP.Value()};
+        seen = Seen{true, Sound().RepeatMode, root->ReferenceResolution.x != 800, Global::Level.SubscriberCount() > 0,
+                    Global::MaxHP.Value()};
     };
     testing::internal::CaptureStdout();
     StartGame();

@@ -94,9 +94,9 @@ TEST_F(SaveSystemTest, OverlayListsEachSystemKeyThreeTimesAndNoneOfGlobals) {
     EXPECT_EQ(*(maxHp + 1), "max_hp:");
     EXPECT_EQ(*(maxHp + 2), "max_hp:0");
     for (const char* globalKey : {"Difficulty:", "MaxHP:", "coin:", "ExpPercent:", "CoinPercent:"}) {
-        EXPECT_TRUE(std::none_of(labels.begin(), labels.end(),
-                                 [&](const std::string& label) { return label.rfind(globalKey, 0) == 0; }))
-            << globalKey;
+        EXPECT_TRUE(std::none_of(labels.begin(), labels.end(), [&](const std::string& label) {
+            return label.rfind(globalKey, 0) == 0;
+        })) << globalKey;
     }
     save.SaveString("note", "hi");
     save.LoadInt("ratio", 0);
