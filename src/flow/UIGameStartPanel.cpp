@@ -14,7 +14,10 @@ void UIGameStartPanel::DeclareFields(FieldList<UIGameStartPanel>& f) {
     f.Add("BtnStartGame", &UIGameStartPanel::BtnStartGame)
         .Add("BtnCoinUpgrade", &UIGameStartPanel::BtnCoinUpgrade)
         .Add("BtnAchivement", &UIGameStartPanel::BtnAchivement)
-        .Add("BtnDifficulty", &UIGameStartPanel::BtnDifficulty);
+        .Add("BtnDifficulty", &UIGameStartPanel::BtnDifficulty)
+        .Add("CoinUpgradePanel", &UIGameStartPanel::CoinUpgradePanel)
+        .Add("AchivementPanel", &UIGameStartPanel::AchivementPanel)
+        .Add("DifficultyPanel", &UIGameStartPanel::DifficultyPanel);
 }
 
 void UIGameStartPanel::OnInit(std::shared_ptr<PanelData> data) {
@@ -29,9 +32,24 @@ void UIGameStartPanel::OnInit(std::shared_ptr<PanelData> data) {
             GetEngine().GetWorld().LoadScene("Game");
         })
         .BindTo(self);
-    BtnCoinUpgrade->OnClick().Subscribe([] { PlaySfx("ButtonClick"); }).BindTo(self);
-    BtnAchivement->OnClick().Subscribe([] { PlaySfx("ButtonClick"); }).BindTo(self);
-    BtnDifficulty->OnClick().Subscribe([] { PlaySfx("ButtonClick"); }).BindTo(self);
+    BtnCoinUpgrade->OnClick()
+        .Subscribe([this] {
+            PlaySfx("ButtonClick");
+            CoinUpgradePanel->Show();
+        })
+        .BindTo(self);
+    BtnAchivement->OnClick()
+        .Subscribe([this] {
+            PlaySfx("ButtonClick");
+            AchivementPanel->Show();
+        })
+        .BindTo(self);
+    BtnDifficulty->OnClick()
+        .Subscribe([this] {
+            PlaySfx("ButtonClick");
+            DifficultyPanel->Show();
+        })
+        .BindTo(self);
 }
 
 }  // namespace Brackenholt

@@ -2,6 +2,9 @@
 #include "flow/ScreenPanel.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/Button.h"
+#include "ui/AchivementPanel.h"
+#include "ui/CoinUpgradePanel.h"
+#include "ui/DifficultyPanel.h"
 
 namespace Brackenholt {
 
@@ -17,6 +20,10 @@ public:
     Ref<Button> BtnCoinUpgrade;
     Ref<Button> BtnAchivement;
     Ref<Button> BtnDifficulty;
+    // Qualified: each field is named after its element's class.
+    Ref<Brackenholt::CoinUpgradePanel> CoinUpgradePanel;
+    Ref<Brackenholt::AchivementPanel> AchivementPanel;
+    Ref<Brackenholt::DifficultyPanel> DifficultyPanel;
 
     static void DeclareFields(FieldList<UIGameStartPanel>& f);
     void OnInit(std::shared_ptr<PanelData> data) override;
