@@ -1,14 +1,21 @@
 // The executable: command line, backends, first scene, main loop, report.
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
 
+#include "flow/GameBootstrap.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ExecutableDir.h"
+#include "platform/app/MainLoop.h"
+#include "platform/app/Platform.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/DataDirectory.h"
 
 namespace Brackenholt {
 namespace {
@@ -22,18 +29,23 @@ std::uint64_t FreshSeed() {
     return (static_cast<std::uint64_t>(device()) << 32) | device();
 }
 
-// ---- Backends ---------------------------------------------------------------------------
-// The window, sound, store and physics services are added to the engine here. Headless runs
-// will get the null twins (no window, a sound recorder, an in-memory or file store).
-// Returns false, having said why, when the run cannot go on.
-bool InstallBackends(Engine& /*engine*/, const CommandLineOptions& options) {
-    if (!options.Headless) {
-        std::fprintf(stderr, "brackenholt: this build has no window yet; run it with --headless\n");
+// The backends: a window, sound and the save file, or their headless twins.
+bool InstallBackends(Engine& engine, const CommandLineOptions& options, PlatformServices& services, int& exitCode) {
+    PlatformOptions platform;
+    platform.Headless = options.Headless;
+    platform.OffscreenPixels = !options.Screenshots.empty();
+    platform.DataDir = options.DataDir.empty() ? DataDirectory() : options.DataDir;
+    std::string error;
+    bool badContent = false;
+    if (!InstallPlatform(engine, platform, services, error, badContent)) {
+        std::fprintf(stderr, "brackenholt: %s\n", error.c_str());
+        exitCode = badContent ? kExitBadContent : kExitFailure;
         return false;
     }
+    for (const ScreenshotRequest& shot : options.Screenshots)
+        services.Render->RequestScreenshot(static_cast<std::uint64_t>(shot.Frame), shot.File);
     return true;
 }
-// ------------------------------------------------------------------------------------------
 
 // The scene to start in: --scene, else "GameStart"; an empty one while no scene exists at all.
 bool ChooseFirstScene(World& world, const CommandLineOptions& options, std::string& scene, int& exitCode) {
@@ -57,30 +69,39 @@ bool ChooseFirstScene(World& world, const CommandLineOptions& options, std::stri
     return true;
 }
 
-void RunHeadless(Engine& engine, const CommandLineOptions& options, RunReport& report) {
-    using Clock = std::chrono::steady_clock;
-    while (!engine.QuitRequested()) {
-        if (options.Frames && engine.FramesRun() >= static_cast<std::uint64_t>(*options.Frames)) break;
-        Clock::time_point begin = Clock::now();
-        engine.RunFrame(options.FixedDeltaTime);
-        report.AddFrameTime(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-    }
+void RunFrames(Engine& engine, const CommandLineOptions& options, RunReport& report) {
+    MainLoopSettings loop;
+    loop.Headless = options.Headless;
+    loop.FixedDeltaTime = options.FixedDeltaTime;
+    auto stop = [&] { return options.Frames && engine.FramesRun() >= static_cast<std::uint64_t>(*options.Frames); };
+    RunMainLoop(engine, loop, stop, [&](double ms) { report.AddFrameTime(ms); });
 }
 
 int Run(const CommandLineOptions& options) {
     std::uint64_t seed = options.Seed ? *options.Seed : FreshSeed();
     Engine engine(seed);
     engine.SetContentDir(options.ContentDir.empty() ? ExecutableDir() + "/content" : options.ContentDir);
-    if (!InstallBackends(engine, options)) return kExitFailure;
+    PlatformServices services;
+    int exitCode = 0;
+    if (!InstallBackends(engine, options, services, exitCode)) return exitCode;
+    if (std::string error = InstallGame(engine); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kExitBadContent;
+    }
 
     std::string scene;
-    int exitCode = 0;
     if (!ChooseFirstScene(engine.GetWorld(), options, scene, exitCode)) return exitCode;
     engine.Boot(scene);
 
     RunReport report;
     report.AddSection("seed", [seed] { return std::to_string(seed); });
-    RunHeadless(engine, options, report);
+    report.AddSection("draw", [&services] {
+        const FrameStats& last = services.Render->LastFrame();
+        return fmt::format("{{\"draw_calls\": {}, \"sprites\": {}}}", last.DrawCalls, last.SpritesDrawn);
+    });
+    RunFrames(engine, options, report);
+    if (!services.Render->ScreenshotError().empty())
+        std::fprintf(stderr, "brackenholt: %s\n", services.Render->ScreenshotError().c_str());
 
     if (!options.ReportFile.empty()) {
         report.SetObjectCount(engine.GetWorld().ObjectCount());

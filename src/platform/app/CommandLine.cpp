@@ -100,7 +100,7 @@ const std::vector<CommandLineOption> kOptions = {
      [](CommandLineOptions& o, std::string_view v) { return Text(o.ContentDir, v); }},
     {"--autoplay", "", "a built-in player steers, picks upgrades and clicks through screens", false,
      [](CommandLineOptions& o, std::string_view) { o.Autoplay = true; return std::string(); }},
-    {"--screenshot", "FRAME:FILE", "write that frame as PNG", false, StoreScreenshot},
+    {"--screenshot", "FRAME:FILE", "write that frame as PNG", true, StoreScreenshot},
     {"--report", "FILE", "at exit, write a JSON report: frames, frame times, object counts", true,
      [](CommandLineOptions& o, std::string_view v) { return Text(o.ReportFile, v); }},
     {"--runs", "N", "quit after N runs have ended", false, StoreRuns},
