@@ -92,6 +92,7 @@ Panel* PanelManager::OpenByName(TypeId type, const std::string& name, std::share
     panel->OnInit(std::move(data));
     panel->OnOpen();
     panel->OnShow();
+    mOnOpened.Trigger(name);
     return panel;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/EngineService.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Signal.h"
 #include "platform/core/TypeId.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PanelData.h"
@@ -48,6 +49,8 @@ public:
     void Close(Panel& panel);
     void CloseAll();
     std::vector<std::string> OpenPanelNames() const;
+    /// After a panel was created and initialised, with its name.
+    Signal<const std::string&>& OnOpened() { return mOnOpened; }
 
     void Shutdown(Engine&) override;
 
@@ -66,6 +69,7 @@ private:
     TemplateSource mTemplates;
     ObjectHandle mRoot;
     std::vector<OpenPanel> mOpen;
+    Signal<const std::string&> mOnOpened;
 };
 
 /// The running engine's panel manager.
