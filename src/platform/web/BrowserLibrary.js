@@ -1,0 +1,82 @@
+// Browser-side helpers of src/platform/web, linked with --js-library.
+mergeInto(LibraryManager.library, {
+  // The save folder on IndexedDB. Write-backs are coalesced: FS.syncfs must not run twice at
+  // once, so a request during a write-back runs one more when it ends.
+  $BrackenholtSave: {
+    folder: null,
+    ready: false,
+    busy: false,
+    again: false,
+    flushes: 0,
+    failures: 0,
+    flush: function() {
+      if (!BrackenholtSave.ready) return;
+      if (BrackenholtSave.busy) {
+        BrackenholtSave.again = true;
+        return;
+      }
+      BrackenholtSave.busy = true;
+      FS.syncfs(false, function(error) {
+        BrackenholtSave.busy = false;
+        if (error) {
+          BrackenholtSave.failures++;
+          err('brackenholt: saving to the browser storage failed: ' + error);
+        } else {
+          BrackenholtSave.flushes++;
+        }
+        if (BrackenholtSave.again) {
+          BrackenholtSave.again = false;
+          BrackenholtSave.flush();
+        }
+      });
+    }
+  },
+
+  brackenholt_save_mount__deps: ['$BrackenholtSave', '$FS', '$IDBFS'],
+  brackenholt_save_mount: function(pathPointer) {
+    var path = UTF8ToString(pathPointer);
+    if (BrackenholtSave.folder !== null) return;
+    BrackenholtSave.folder = path;
+    FS.mkdirTree(path);
+    FS.mount(IDBFS, {}, path);
+    FS.syncfs(true, function(error) {
+      // Without IndexedDB (a private window, say) the game still runs; saves last the session.
+      if (error) err('brackenholt: the browser storage cannot be read, saves last this session only: ' + error);
+      BrackenholtSave.ready = true;
+    });
+    var flushWhenHidden = function() { BrackenholtSave.flush(); };
+    window.addEventListener('pagehide', flushWhenHidden);
+    document.addEventListener('visibilitychange', function() {
+      if (document.visibilityState === 'hidden') flushWhenHidden();
+    });
+  },
+
+  brackenholt_save_ready__deps: ['$BrackenholtSave'],
+  brackenholt_save_ready: function() { return BrackenholtSave.ready ? 1 : 0; },
+
+  brackenholt_save_flush__deps: ['$BrackenholtSave'],
+  brackenholt_save_flush: function() { BrackenholtSave.flush(); },
+
+  brackenholt_save_pending__deps: ['$BrackenholtSave'],
+  brackenholt_save_pending: function() { return (BrackenholtSave.busy || BrackenholtSave.again) ? 1 : 0; },
+
+  brackenholt_save_completed__deps: ['$BrackenholtSave'],
+  brackenholt_save_completed: function() { return BrackenholtSave.flushes; },
+
+  // Values for browser tests, readable as window.brackenholt.state.
+  brackenholt_publish_test_value: function(keyPointer, valuePointer) {
+    var page = window.brackenholt = window.brackenholt || {};
+    page.state = page.state || {};
+    page.state[UTF8ToString(keyPointer)] = UTF8ToString(valuePointer);
+  },
+
+  brackenholt_window_css_width: function() { return window.innerWidth; },
+  brackenholt_window_css_height: function() { return window.innerHeight; },
+
+  // SDL sizes the back buffer by this ratio; phones with a ratio of 3 would pay for 2.25
+  // times the pixels of ratio 2 with nothing to show for it. Replaces emscripten's version.
+  emscripten_get_device_pixel_ratio: function() {
+    var ratio = (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1.0;
+    return Math.min(ratio, 2.0);
+  }
+});

@@ -1,0 +1,65 @@
+# The browser build (emcmake). The libraries come from BRACKENHOLT_WEB_PREFIX, built by
+# scripts/web from Debian sources, never from Debian's own packages (no -I/usr/include). The
+# build tools must run on this machine, so the content comes ready-made from a native build.
+set(BRACKENHOLT_WEB_PREFIX "" CACHE PATH "Prefix of the web libraries built by scripts/web")
+set(BRACKENHOLT_WEB_CONTENT "" CACHE PATH "The content folder made by a native build")
+set(BRACKENHOLT_WEB_FONT "" CACHE FILEPATH "The font file packed into the page")
+
+foreach(input BRACKENHOLT_WEB_CONTENT BRACKENHOLT_WEB_FONT)
+  if(NOT ${input} OR NOT EXISTS "${${input}}")
+    message(FATAL_ERROR "${input} (${${input}}) does not exist: build with scripts/web")
+  endif()
+endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/cmake/WebPrefix.cmake)
+
+set(BRACKENHOLT_TESTS OFF CACHE BOOL "Build the tests" FORCE)
+set(BRACKENHOLT_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
+
+# Without it every throw, nlohmann-json's parse errors included, ends the program.
+add_compile_options(-fwasm-exceptions)
+
+foreach(pkg SDL2 SDL2_image SDL2_ttf SDL2_mixer box2d fmt nlohmann_json)
+  set(${pkg}_DIR "${CMAKE_CURRENT_LIST_DIR}/cmake" CACHE PATH "" FORCE)
+endforeach()
+set(SQLite3_INCLUDE_DIR "${BRACKENHOLT_WEB_PREFIX}/include" CACHE PATH "" FORCE)
+set(SQLite3_LIBRARY "${BRACKENHOLT_WEB_PREFIX}/lib/libsqlite3.a" CACHE FILEPATH "" FORCE)
+
+# Debian's ImGui comes through pkg-config; here the same target name over the prefix's build.
+add_library(PkgConfig::IMGUI STATIC IMPORTED GLOBAL)
+set_target_properties(PkgConfig::IMGUI PROPERTIES
+  IMPORTED_LOCATION "${BRACKENHOLT_WEB_PREFIX}/lib/libimgui.a"
+  IMPORTED_NO_SYSTEM TRUE
+  INTERFACE_INCLUDE_DIRECTORIES "${BRACKENHOLT_WEB_PREFIX}/include/imgui;${BRACKENHOLT_WEB_PREFIX}/include/SDL2")
+
+# The content target of a native build, standing in for the one of content/CMakeLists.txt.
+add_custom_target(brackenholt_content)
+
+set(BRACKENHOLT_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
+# brackenholt_web_page(TARGET PAGE): links TARGET as <output>/TARGET.js + .wasm + .data with
+# the content and the font packed in, next to a copy of the PAGE (html) as index.html.
+function(brackenholt_web_page target page)
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/web")
+  if(target STREQUAL "brackenholt")
+    set(out "${PROJECT_BINARY_DIR}/web")
+  endif()
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${out}" SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    -fwasm-exceptions
+    -lidbfs.js
+    -sALLOW_MEMORY_GROWTH=1
+    # SDL's audio code calls these from inline JS, which the linker cannot see; a $ in the
+    # flag would not survive the Ninja and shell quoting, so they come as runtime methods.
+    -sEXPORTED_RUNTIME_METHODS=autoResumeAudioContext,dynCall
+    -sENVIRONMENT=web
+    "SHELL:--js-library ${BRACKENHOLT_WEB_DIR}/BrowserLibrary.js"
+    "SHELL:--pre-js ${BRACKENHOLT_WEB_DIR}/PagePrelude.js"
+    "SHELL:--preload-file ${BRACKENHOLT_WEB_CONTENT}@/content"
+    "SHELL:--preload-file ${BRACKENHOLT_WEB_FONT}@/fonts/game-font.ttf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    "${BRACKENHOLT_WEB_DIR}/BrowserLibrary.js" "${BRACKENHOLT_WEB_DIR}/PagePrelude.js" "${BRACKENHOLT_WEB_FONT}")
+  # The packed content must follow edits of the native content folder.
+  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${BRACKENHOLT_WEB_CONTENT}/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files})
+  configure_file("${page}" "${out}/index.html" COPYONLY)
+endfunction()
