@@ -146,6 +146,19 @@ TEST_F(PhysicsBodyTest, BodyAddedAfterItsColliderTakesItAlong) {
     EXPECT_NEAR(rb->Mass(), 3.14159f * 0.25f, 1e-3f);
     rb->SetMass(4);
     EXPECT_NEAR(rb->Mass(), 4, 1e-5f);
+
+    // A static collider re-parented under the hero rides on its body from then on.
+    GameObject* loose = mWorld.CreateObject("loose");
+    loose->SetLocalPosition({-1, 1});
+    auto* looseCollider = loose->AddComponent<BoxCollider2D>();
+    Steps(1);
+    EXPECT_EQ(mPhysics.BodyCount(), 2u);
+    loose->SetParent(hero);
+    Steps(25);
+    EXPECT_EQ(looseCollider->AttachedRigidbody(), rb);
+    EXPECT_EQ(mPhysics.BodyCount(), 1u);
+    EXPECT_NEAR(loose->Position().y - hero->Position().y, 1, 1e-3f);
+    EXPECT_NEAR(rb->Mass(), 4, 1e-5f);  // the set mass holds whatever joins
 }
 
 TEST_F(PhysicsBodyTest, DisabledObjectLeavesTheSimulation) {
