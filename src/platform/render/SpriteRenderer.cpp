@@ -4,7 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
-#include "platform/render/InterpolatedPose.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace Brackenholt {
 
@@ -21,13 +21,7 @@ void SpriteRenderer::DeclareFields(FieldList<SpriteRenderer>& f) {
 
 void SpriteRenderer::Start() {
     // Bodies are added with the object's other components, so they are all there by now.
-    for (GameObject* o = &Object(); o; o = o->Parent()) {
-        if (auto* source = o->GetComponent<InterpolatedPose>()) {
-            mPoseSource = source;
-            mPoseHost = o->Handle();
-            return;
-        }
-    }
+    mBody = Ref<Rigidbody2D>(Object().GetComponentInParent<Rigidbody2D>());
 }
 
 bool SpriteRenderer::WorldCorners(Vec2 position, float rotationDegrees, Vec2 scale, Vec2 out[4]) const {
@@ -72,15 +66,12 @@ void SpriteRenderer::DrawnPose(float alpha, Vec2& position, float& rotationDegre
     const GameObject& o = Object();
     position = o.Position().XY();
     rotationDegrees = o.Rotation();
-    if (!mPoseSource) return;
-    GameObject* host = mPoseHost.Get();
-    Vec2 drawn;
-    float drawnRotation;
-    if (!host || !mPoseSource->DrawnPose(alpha, drawn, drawnRotation)) return;
+    const Rigidbody2D* body = mBody.Get();
+    if (!body || body->BodyType() != RigidbodyType::Dynamic) return;
     // The sprite keeps its place relative to the body, which is drawn at its interpolated pose.
-    Vec2 hostPosition = host->Position().XY();
-    float turn = drawnRotation - host->Rotation();
-    position = drawn + Rotate(position - hostPosition, turn);
+    const GameObject& host = body->Object();
+    float turn = body->InterpolatedRotation(alpha) - host.Rotation();
+    position = body->InterpolatedPosition(alpha) + Rotate(position - host.Position().XY(), turn);
     rotationDegrees += turn;
 }
 

@@ -7,7 +7,7 @@
 
 namespace Brackenholt {
 
-class InterpolatedPose;
+class Rigidbody2D;
 
 /// Draws one sprite at its object's pose in the world, tinted, flipped about its pivot, by
 /// sorting order. A material copy of its own (e.g. the dissolve) may replace the plain one.
@@ -27,15 +27,14 @@ public:
     /// the unflipped sprite. False when there is no sprite.
     bool WorldCorners(Vec2 position, float rotationDegrees, Vec2 scale, Vec2 out[4]) const;
     bool WorldBounds(Rect& out) const override;
-    /// The pose it is drawn at: the transform, or the interpolated pose of a dynamic body on
-    /// its object or an ancestor.
+    /// The pose it is drawn at: the transform, or, when its object or an ancestor has a
+    /// dynamic body, that body's pose `alpha` of the way between its last two physics states.
     void DrawnPose(float alpha, Vec2& position, float& rotationDegrees) const;
 
     void Start() override;
 
 private:
-    const InterpolatedPose* mPoseSource = nullptr;
-    ObjectHandle mPoseHost;
+    Ref<Rigidbody2D> mBody;
 };
 
 }  // namespace Brackenholt

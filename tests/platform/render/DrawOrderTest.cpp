@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "platform/render/InterpolatedPose.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/Tilemap.h"
 
@@ -112,33 +113,32 @@ TEST_F(DrawOrderTest, QuadSitsAtItsPoseWithPivotScaleRotationAndFlip) {
     EXPECT_NEAR(turned[1].Y, 540 - 100 - 200, 1e-3f);
 }
 
-// A body that says it is drawn half a unit to the right of its transform.
-struct FakeBody : Component, InterpolatedPose {
-    bool Dynamic = true;
-    bool DrawnPose(float, Vec2& position, float& rotation) const override {
-        if (!Dynamic) return false;
-        position = Object().Position().XY() + Vec2{0.5f, 0};
-        rotation = Object().Rotation();
-        return true;
-    }
-};
-
-TEST_F(DrawOrderTest, SpritesOfDynamicBodiesAreDrawnAtTheInterpolatedPose) {
+TEST_F(DrawOrderTest, SpritesOfDynamicBodiesAreDrawnBetweenTheirLastTwoPhysicsStates) {
+    PhysicsWorld::Install(mEngine);
     GameObject* hero = mEngine.GetWorld().CreateObject("Hero");
-    auto* body = hero->AddComponent<FakeBody>();
+    auto* body = hero->AddComponent<Rigidbody2D>();
     GameObject* picture = mEngine.GetWorld().CreateObject("Picture", hero);
     picture->SetLocalPosition(Vec3{0, 1, 0});
-    auto* r = picture->AddComponent<SpriteRenderer>();
-    r->Sprite = SpriteNamed("Red");
+    picture->AddComponent<SpriteRenderer>()->Sprite = SpriteNamed("Red");
+    body->SetVelocity(Vec2{10, 0});
+    // The centre of the quad drawn last frame, in world units (100 px a unit, 1 unit wide).
+    auto drawnCentre = [this] {
+        const auto& v = mBackend->Calls().at(0).Vertices;
+        return Vec2{(v[0].X + v[2].X) / 2 - 960, 540 - (v[0].Y + v[2].Y) / 2} / 100;
+    };
     Frame();
-    const auto& v = mBackend->Calls().at(0).Vertices;
-    EXPECT_NEAR(v[0].X, 960 + 50 - 50, 1e-3f);  // centre 0.5 right, half a unit wide to the left
-    EXPECT_NEAR(v[0].Y, 540 - 100 + 50, 1e-3f);
-    EXPECT_EQ(picture->Position(), (Vec3{0, 1, 0}));  // the game still sees the physics pose
+    Frame();  // one step of 0.02 s has run, with 2/3 of the next one's time left over
+    float alpha = mEngine.GetTime().PhysicsInterpolation();
+    ASSERT_GT(alpha, 0.1f);
+    ASSERT_GT(hero->Position().x, 0.1f);
+    Vec2 expected = body->InterpolatedPosition(alpha) + Vec2{0, 1};
+    EXPECT_NEAR(drawnCentre().x, expected.x, 1e-3f);
+    EXPECT_NEAR(drawnCentre().y, expected.y, 1e-3f);
+    EXPECT_LT(drawnCentre().x, hero->Position().x - 0.01f);  // the game sees the physics pose
 
-    body->Dynamic = false;
+    body->SetBodyType(RigidbodyType::Kinematic);  // only dynamic bodies are drawn in between
     Frame();
-    EXPECT_NEAR(mBackend->Calls().at(0).Vertices[0].X, 960 - 50, 1e-3f);
+    EXPECT_NEAR(drawnCentre().x, picture->Position().x, 1e-3f);
 }
 
 TEST_F(DrawOrderTest, PassesRunAfterTheWorldInOrderAndCanBeCancelled) {
