@@ -8,6 +8,7 @@
 #include <string>
 
 #include "flow/GameBootstrap.h"
+#include "flow/RunTracker.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ExecutableDir.h"
 #include "platform/app/MainLoop.h"
@@ -99,6 +100,13 @@ int Run(const CommandLineOptions& options) {
         const FrameStats& last = services.Render->LastFrame();
         return fmt::format("{{\"draw_calls\": {}, \"sprites\": {}}}", last.DrawCalls, last.SpritesDrawn);
     });
+    RunTracker* runs = engine.Service<RunTracker>();
+    report.AddSection("game", [runs] { return runs->GameJson(); });
+    report.AddSection("runs", [runs] { return runs->RunsJson(); });
+    if (options.Runs)
+        runs->OnRunEnded = [&engine, limit = *options.Runs](int ended) {
+            if (ended >= limit) engine.RequestQuit();
+        };
     RunFrames(engine, options, report);
     if (!services.Render->ScreenshotError().empty())
         std::fprintf(stderr, "brackenholt: %s\n", services.Render->ScreenshotError().c_str());

@@ -1,5 +1,9 @@
 #include "flow/GameBootstrap.h"
 
+#include <memory>
+
+#include "flow/RunTracker.h"
+
 #include "platform/content/ContentLoader.h"
 #include "platform/content/TemplateAsset.h"
 #include "platform/core/Engine.h"
@@ -34,6 +38,7 @@ std::string InstallGame(Engine& engine) {
     if (std::string error = BindPanelTemplates(engine); !error.empty()) return error;
     if (auto* panels = engine.Service<PanelManager>())
         panels->SetTemplateSource([&engine](const std::string& name) { return FindTemplate(engine, name); });
+    engine.AddService(std::make_unique<RunTracker>(engine));
     engine.SetStartupHook([] { Global::AutoInit(); });
     return {};
 }

@@ -7,7 +7,7 @@ class Engine;
 
 /// Registers the game with an engine whose backends are installed: loads and checks the
 /// content (panel templates bind their elements), gives the panel manager its templates
-/// and makes Global.AutoInit the start-up hook. Returns the one line that says what is
+/// adds the run tracker and makes Global.AutoInit the start-up hook. Returns the one line that says what is
 /// wrong with the content, or an empty string.
 std::string InstallGame(Engine& engine);
 

@@ -103,7 +103,7 @@ const std::vector<CommandLineOption> kOptions = {
     {"--screenshot", "FRAME:FILE", "write that frame as PNG", true, StoreScreenshot},
     {"--report", "FILE", "at exit, write a JSON report: frames, frame times, object counts", true,
      [](CommandLineOptions& o, std::string_view v) { return Text(o.ReportFile, v); }},
-    {"--runs", "N", "quit after N runs have ended", false, StoreRuns},
+    {"--runs", "N", "quit after N runs have ended", true, StoreRuns},
     {"--difficulty", "N", "0 easy, 1 normal, 2 hard; stored as the difficulty panel does", false, StoreDifficulty},
     {"--autoplay-shop", "", "the built-in player also buys coin upgrades on the start screen", false,
      [](CommandLineOptions& o, std::string_view) { o.AutoplayShop = true; return std::string(); }},
