@@ -49,6 +49,17 @@ public:
         mServices.push_back(Entry{TypeIdOf<T>(), std::move(service)});
         return raw;
     }
+    /// Adds a backend whose stage hooks run right after those of the `Anchor` service.
+    template <class Anchor, class T>
+    T* AddServiceAfter(std::unique_ptr<T> service) {
+        T* raw = service.get();
+        auto at = mServices.begin();
+        for (; at != mServices.end(); ++at)
+            if (at->Id == TypeIdOf<Anchor>()) break;
+        if (at != mServices.end()) ++at;
+        mServices.insert(at, Entry{TypeIdOf<T>(), std::move(service)});
+        return raw;
+    }
     /// Registers an already added service under another type too (an interface it serves).
     template <class Interface, class T>
     void ExposeService(T* service) {

@@ -65,6 +65,16 @@ void UiSystem::Shutdown(Engine&) {
 
 Vec2 UiSystem::ScreenSize() const { return mScreenSize ? mScreenSize() : Vec2{1920, 1080}; }
 
+bool UiSystem::ScreenCentreOf(const GameObject& object, Vec2& pixels) const {
+    for (const UiNode& node : mScreenNodes) {
+        if (node.Object != &object) continue;
+        float cx = node.Bounds.x + node.Bounds.w * 0.5f, cy = node.Bounds.y + node.Bounds.h * 0.5f;
+        pixels = {cx * node.Scale, ScreenSize().y - cy * node.Scale};
+        return true;
+    }
+    return false;
+}
+
 Vec2 UiSystem::ScreenToCanvas(Vec2 pixels, float scale) const {
     return {pixels.x / scale, (ScreenSize().y - pixels.y) / scale};
 }

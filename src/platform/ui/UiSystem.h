@@ -63,6 +63,9 @@ public:
     const std::vector<UiNode>& WorldNodes() const { return mWorldNodes; }
     /// Whether the pointer is over a UI element that catches it (so the game can ignore it).
     bool PointerOverUi() const { return mPointerOverUi; }
+    /// The centre of a laid-out element of a screen canvas, in screen pixels; false when it is
+    /// not on screen this frame.
+    bool ScreenCentreOf(const GameObject& object, Vec2& pixels) const;
     /// Screen pixels to canvas units of a screen canvas.
     Vec2 ScreenToCanvas(Vec2 pixels, float scale) const;
 

@@ -43,12 +43,10 @@ void GameHost::Step(int frames) {
 std::uint64_t GameHost::Frame() const { return mEngine->GetTime().FrameCount(); }
 
 Vec2 GameHost::ScreenCentreOf(const GameObject& uiObject) const {
-    for (const UiNode& node : mServices.Ui->ScreenNodes()) {
-        if (node.Object != &uiObject) continue;
-        float cx = node.Bounds.x + node.Bounds.w * 0.5f, cy = node.Bounds.y + node.Bounds.h * 0.5f;
-        return {cx * node.Scale, static_cast<float>(mOptions.Height) - cy * node.Scale};
-    }
-    throw std::runtime_error("the element " + uiObject.Name() + " is not laid out on screen");
+    Vec2 pixels;
+    if (!mServices.Ui->ScreenCentreOf(uiObject, pixels))
+        throw std::runtime_error("the element " + uiObject.Name() + " is not laid out on screen");
+    return pixels;
 }
 
 void GameHost::TapPixels(Vec2 pixels) {
