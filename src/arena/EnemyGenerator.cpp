@@ -1,7 +1,78 @@
 #include "arena/EnemyGenerator.h"
 
+#include "arena/CameraController.h"
+#include "arena/IEnemy.h"
+#include "arena/Player.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RegisterComponent.h"
+#include "state/Global.h"
+
 namespace Brackenholt {
 
+BH_REGISTER_COMPONENT(EnemyGenerator);
+
 ObservableValue<int> EnemyGenerator::EnemyCount{0};
+
+void EnemyGenerator::DeclareFields(FieldList<EnemyGenerator>& f) {
+    f.Add("Configs", &EnemyGenerator::Configs).Add("Config", &EnemyGenerator::Config);
+}
+
+void EnemyGenerator::Start() {
+    int difficulty = Global::Difficulty.Value();
+    if (difficulty >= 0 && difficulty < static_cast<int>(Configs.size()) && Configs[static_cast<std::size_t>(difficulty)])
+        Config = Configs[static_cast<std::size_t>(difficulty)];
+    if (!Config) return;
+    for (const EnemyWaveGroup& group : Config->EnemyWaveGroups) {
+        for (const EnemyWave& wave : group.Waves) {
+            mEnemyWavesQueue.push_back(wave);
+            ++mTotalCount;
+        }
+    }
+}
+
+void EnemyGenerator::Update() {
+    if (!mCurrentWave) {
+        if (mEnemyWavesQueue.empty()) return;
+        ++WaveCount;
+        mCurrentWave = mEnemyWavesQueue.front();
+        mEnemyWavesQueue.pop_front();
+        mCurrentGenerateSeconds = 0;
+        mCurrentWaveSeconds = 0;
+    }
+    float dt = GetEngine().GetTime().DeltaTime();
+    mCurrentGenerateSeconds += dt;
+    mCurrentWaveSeconds += dt;
+    if (mCurrentGenerateSeconds >= mCurrentWave->GenerateDuration) {
+        mCurrentGenerateSeconds = 0;
+        if (Player::Default) Generate(*mCurrentWave);
+    }
+    if (mCurrentWaveSeconds >= static_cast<float>(mCurrentWave->Seconds)) mCurrentWave.reset();
+}
+
+void EnemyGenerator::Generate(const EnemyWave& wave) {
+    GameObject* lb = CameraController::LBTrans();
+    GameObject* rt = CameraController::RTTrans();
+    GameObject* prefab = wave.EnemyPrefab.Get();
+    if (!lb || !rt || !prefab) return;
+    Vec3 low = lb->Position(), high = rt->Position();
+    Random& rng = GetEngine().Rng();
+    float x, y;
+    bool leftOrRightEdge = rng.Range(0, 2) == 0;
+    if (leftOrRightEdge) {
+        x = rng.Range(0, 2) == 0 ? low.x : high.x;
+        y = rng.Range(low.y, high.y);
+    } else {
+        x = rng.Range(low.x, high.x);
+        y = rng.Range(0, 2) == 0 ? low.y : high.y;
+    }
+    GameObject* enemy = GetWorld().Instantiate(*prefab);
+    enemy->SetPosition(Vec3{x, y, 0});
+    if (auto* scaled = enemy->GetComponent<IEnemy>()) {
+        scaled->SetSpeedScale(wave.SpeedScale);
+        scaled->SetHPScale(wave.HPScale);
+    }
+    enemy->SetActive(true);
+}
 
 }  // namespace Brackenholt

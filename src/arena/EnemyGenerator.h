@@ -1,13 +1,48 @@
 #pragma once
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "arena/LevelConfig.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameComponent.h"
 #include "platform/core/ObservableValue.h"
 
 namespace Brackenholt {
 
-// The wave spawner itself is added to this class with the arena.
-class EnemyGenerator {
+/// The wave spawner: plays the script of the chosen difficulty one wave after another and
+/// creates each enemy on the border of the camera's LB-RT rectangle.
+class EnemyGenerator : public GameComponent {
 public:
+    /// One script per difficulty, indexed by Global::Difficulty.
+    std::vector<AssetRef<LevelConfig>> Configs;
+    /// The script in use; the authored fallback when Configs does not cover the difficulty.
+    AssetRef<LevelConfig> Config;
+
     /// Enemies alive in the current run.
     static ObservableValue<int> EnemyCount;
+
+    /// Waves begun so far.
+    int WaveCount = 0;
+
+    static void DeclareFields(FieldList<EnemyGenerator>& f);
+
+    /// The last queued wave has begun (or none was queued).
+    bool LastWave() const { return WaveCount == mTotalCount; }
+    /// The wave being played, or null between waves.
+    const EnemyWave* CurrentWave() const { return mCurrentWave ? &*mCurrentWave : nullptr; }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void Generate(const EnemyWave& wave);
+
+    float mCurrentGenerateSeconds = 0;
+    float mCurrentWaveSeconds = 0;
+    std::deque<EnemyWave> mEnemyWavesQueue;
+    int mTotalCount = 0;
+    std::optional<EnemyWave> mCurrentWave;
 };
 
 }  // namespace Brackenholt

@@ -197,6 +197,12 @@ void Global::ResetData() {
 
 int Global::ExpToNextLevel() { return Level.Value() * 5; }
 
+std::function<void(GameObject&, bool)> Global::PowerUpDrop;
+
+void Global::GeneratePowerUp(GameObject& enemy, bool genTreasureChest) {
+    if (PowerUpDrop) PowerUpDrop(enemy, genTreasureChest);
+}
+
 Global& Global::Instance() {
     auto& instance = RegistryInstance();
     if (!instance) {

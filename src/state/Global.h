@@ -7,6 +7,7 @@
 namespace Brackenholt {
 
 class KeyValueStore;
+class GameObject;
 
 /// The game's state, shared by everything as statics, and the one registry of the game
 /// systems. The statics live for the whole application run; scene loads never touch them.
@@ -78,6 +79,10 @@ public:
     static void ResetData();
     /// Experience needed to leave the current level.
     static int ExpToNextLevel();
+    /// The drop where an enemy died, at the object's position.
+    static void GeneratePowerUp(GameObject& enemy, bool genTreasureChest);
+    /// Makes the drops once the pickups install it; while it is empty nothing drops.
+    static std::function<void(GameObject& enemy, bool genTreasureChest)> PowerUpDrop;
 
     /// The registry; created (and its systems initialised) on first access.
     static Global& Instance();

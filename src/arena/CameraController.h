@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/core/Fields.h"
+#include "platform/core/GameComponent.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+namespace Brackenholt {
+
+class GameObject;
+
+/// Follows the hero with exponential smoothing, shakes on request, and carries the LB and
+/// RT markers of the rectangle on whose border new enemies appear.
+class CameraController : public GameComponent {
+public:
+    static constexpr int ShakeFrames = 30;
+
+    /// Lower-left and upper-right markers of the spawn rectangle (children of the camera).
+    ObjectHandle LB;
+    ObjectHandle RT;
+
+    static void DeclareFields(FieldList<CameraController>& f);
+
+    /// The markers of the current camera, or null.
+    static GameObject* LBTrans();
+    static GameObject* RTTrans();
+    /// Starts (or restarts) a shake of ShakeFrames frames.
+    static void Shake();
+
+    bool Shaking() const { return mShake; }
+    int ShakeFramesLeft() const { return mShakeFrame; }
+
+    void OnCreate() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void ClearDefault();
+
+    Vec2 mTargetPosition;
+    static CameraController* mDefault;
+    Vec3 mCurrentCameraPos;
+    bool mShake = false;
+    int mShakeFrame = 0;
+    float mShakeA = 2;
+};
+
+}  // namespace Brackenholt

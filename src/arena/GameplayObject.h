@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/GameComponent.h"
+
+namespace Brackenholt {
+
+class Collider2D;
+
+/// The base of everything that takes part in contacts: off screen its collider is switched
+/// off, so nothing out of view can be hit or collected.
+class GameplayObject : public GameComponent {
+public:
+    bool InScreen() const { return mInScreen; }
+    void SetInScreen(bool inScreen) { mInScreen = inScreen; }
+
+    void OnBecameVisible() override;
+    void OnBecameInvisible() override;
+
+protected:
+    /// The collider the visibility rule switches; null when there is none.
+    virtual Collider2D* GetCollider2D() const = 0;
+
+private:
+    bool mInScreen = false;
+};
+
+}  // namespace Brackenholt
