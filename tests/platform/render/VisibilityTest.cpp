@@ -12,9 +12,10 @@ namespace {
 
 using Testing::RenderFixture;
 
-// Writes each notice its object gets, with the frame it came in.
+// Writes each notice its object gets, with the frame it came in, into a list that outlives it.
 struct NoticeLog : Component {
-    std::vector<std::string> Notices;
+    std::shared_ptr<std::vector<std::string>> Kept = std::make_shared<std::vector<std::string>>();
+    std::vector<std::string>& Notices = *Kept;
     void OnBecameVisible() override { Notices.push_back("visible@" + Frame()); }
     void OnBecameInvisible() override { Notices.push_back("invisible@" + Frame()); }
     std::string Frame() const { return std::to_string(GetEngine().GetTime().FrameCount()); }
@@ -65,7 +66,7 @@ TEST_F(VisibilityTest, DeactivatingAVisibleObjectCountsAsLeavingDestroyingItDoes
     SpriteRenderer* shown = MakeSprite("Red", Vec2{0, 0});
     SpriteRenderer* doomed = MakeSprite("Red", Vec2{1, 0});
     NoticeLog* shownLog = Watch(shown);
-    NoticeLog* doomedLog = Watch(doomed);
+    auto doomedLog = Watch(doomed)->Kept;
     Frame();
     shown->Object().SetActive(false);
     doomed->Object().Destroy();
@@ -74,9 +75,7 @@ TEST_F(VisibilityTest, DeactivatingAVisibleObjectCountsAsLeavingDestroyingItDoes
     shown->Object().SetActive(true);
     Frame();
     EXPECT_EQ(shownLog->Notices, (Log{"visible@0", "invisible@0", "visible@2"}));
-    // The destroyed object's log is gone with it; it heard nothing before it went.
-    (void)doomedLog;
-    EXPECT_EQ(mEngine.GetWorld().FindAll<NoticeLog>().size(), 1u);
+    EXPECT_EQ(*doomedLog, (Log{"visible@0"}));  // and nothing as it went
 }
 
 TEST_F(VisibilityTest, ANoticeMayDestroyOtherWatchedObjects) {
@@ -89,9 +88,9 @@ TEST_F(VisibilityTest, ANoticeMayDestroyOtherWatchedObjects) {
     SpriteRenderer* a = MakeSprite("Red", Vec2{0, 0});
     SpriteRenderer* b = MakeSprite("Red", Vec2{1, 0});
     a->Object().AddComponent<Killer>()->Victim = b->Object().Handle();
-    NoticeLog* bLog = Watch(b);
+    auto bLog = Watch(b)->Kept;
     Frame();
-    EXPECT_TRUE(bLog->Notices.empty());
+    EXPECT_TRUE(bLog->empty());
     Frame();
     EXPECT_EQ(mEngine.GetWorld().FindAll<SpriteRenderer>().size(), 1u);
 }
