@@ -154,10 +154,12 @@ TEST_F(PhysicsBodyTest, BodyAddedAfterItsColliderTakesItAlong) {
     Steps(1);
     EXPECT_EQ(mPhysics.BodyCount(), 2u);
     loose->SetParent(hero);
+    float offset = loose->Position().y - hero->Position().y;
     Steps(25);
     EXPECT_EQ(looseCollider->AttachedRigidbody(), rb);
     EXPECT_EQ(mPhysics.BodyCount(), 1u);
-    EXPECT_NEAR(loose->Position().y - hero->Position().y, 1, 1e-3f);
+    EXPECT_NEAR(loose->Position().y, 2, 1e-3f);  // carried up one unit
+    EXPECT_NEAR(loose->Position().y - hero->Position().y, offset, 1e-4f);
     EXPECT_NEAR(rb->Mass(), 4, 1e-5f);  // the set mass holds whatever joins
 }
 
