@@ -1,5 +1,6 @@
 // The real window: this test binary runs itself again under xvfb-run and checks the
 // screenshot that the inner run took.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,10 @@ const char* const kShotVariable = "BRACKENHOLT_SMOKE_SHOT";
 TEST(WindowSmoke, DISABLED_DrawsIntoARealWindow) {
     const char* shot = std::getenv(kShotVariable);
     ASSERT_NE(shot, nullptr) << "run by WindowSmoke.ScreenshotUnderXvfbIsNotBlank";
+    // SDL unloads the GL driver at exit; kept loaded, the leak checker can still name (and so
+    // suppress) the driver's own leaks instead of reporting them from an unknown module.
+    for (const char* driver : {"libGLX_mesa.so.0", "swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        ::dlopen(driver, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
     TempDir dir;
     WriteTestSheet(dir, "content/sheets");
     Engine engine;
