@@ -1,6 +1,7 @@
-// The physics layer against raw Box2D on the same workloads, in one program so that the
-// ratio is measured in one run. Each benchmark runs its whole workload once and reports
-// milliseconds per frame; the summary at the end prints ours / raw.
+// The physics layer against raw Box2D on the same workloads, in one program. Both variants
+// run in lock-step, frame by frame and taking turns at going first, so that a busy machine
+// slows them alike and the ratio holds. Each reports milliseconds per frame; the summary at
+// the end prints ours / raw.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,17 +49,32 @@ FrameStats Summarise(std::vector<double> ms) {
     return {at(0.5), at(0.95)};
 }
 
-// Results by benchmark name, for the ratio table printed after the run.
-std::map<std::string, FrameStats>& Results() {
-    static std::map<std::string, FrameStats> results;
+/// Milliseconds per frame of one workload on both variants.
+struct Comparison {
+    std::vector<double> Raw, Ours;
+};
+
+// Results by workload name, for the ratio table printed after the run.
+std::map<std::string, std::pair<FrameStats, FrameStats>>& Results() {
+    static std::map<std::string, std::pair<FrameStats, FrameStats>> results;
     return results;
 }
 
-void Report(benchmark::State& state, const std::string& key, const FrameStats& s) {
-    Results()[key] = s;
-    std::string label = key.substr(0, key.find('/')).substr(0, key.find(':'));
-    state.counters[label + "_median_ms"] = s.Median;
-    state.counters[label + "_p95_ms"] = s.P95;
+void Report(benchmark::State& state, const std::string& name, const Comparison& c) {
+    FrameStats raw = Summarise(c.Raw), ours = Summarise(c.Ours);
+    Results()[name] = {raw, ours};
+    state.counters[name + "_raw_median_ms"] = raw.Median;
+    state.counters[name + "_ours_median_ms"] = ours.Median;
+    state.counters[name + "_raw_p95_ms"] = raw.P95;
+    state.counters[name + "_ours_p95_ms"] = ours.P95;
+}
+
+/// Runs `f` and returns its milliseconds.
+template <class F>
+double Timed(F&& f) {
+    auto start = Clock::now();
+    f();
+    return MillisecondsSince(start);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -85,23 +102,9 @@ Vec2 HordeTarget(int frame) {
 
 Vec2 Toward(Vec2 from, Vec2 to, float speed) { return (to - from).Normalized() * speed; }
 
-template <class Frame>
-std::vector<double> RunHorde(Frame&& frame) {
-    std::vector<double> ms;
-    ms.reserve(kHordeMeasured);
-    for (int f = 0; f < kHordeWarmUp + kHordeMeasured; ++f) {
-        auto start = Clock::now();
-        frame(f);
-        if (f >= kHordeWarmUp) ms.push_back(MillisecondsSince(start));
-    }
-    return ms;
-}
-
-void HordeRaw(benchmark::State& state) {
-    int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        b2World world(b2Vec2(0, 0));
-        std::vector<b2Body*> bodies;
+class HordeRaw {
+public:
+    explicit HordeRaw(int n) {
         b2CircleShape circle;
         circle.m_radius = kHordeRadius;
         for (Vec2 p : HordeStart(n)) {
@@ -110,43 +113,72 @@ void HordeRaw(benchmark::State& state) {
             def.position.Set(p.x, p.y);
             def.fixedRotation = true;
             def.allowSleep = false;
-            b2Body* b = world.CreateBody(&def);
+            b2Body* b = mWorld.CreateBody(&def);
             b->CreateFixture(&circle, 1.0f);
-            bodies.push_back(b);
+            mBodies.push_back(b);
         }
-        auto ms = RunHorde([&](int f) {
-            Vec2 target = HordeTarget(f);
-            for (b2Body* b : bodies) {
-                const b2Vec2& p = b->GetPosition();
-                Vec2 v = Toward({p.x, p.y}, target, 2);
-                b->SetLinearVelocity(b2Vec2(v.x, v.y));
-            }
-            world.Step(kStep, kVelocityIterations, kPositionIterations);
-        });
-        Report(state, "horde/" + std::to_string(n) + ":raw", Summarise(ms));
     }
-}
 
-void HordeOurs(benchmark::State& state) {
-    int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        Engine engine;
-        PhysicsWorld& physics = PhysicsWorld::Install(engine);
-        std::vector<Rigidbody2D*> bodies;
+    void Frame(int f) {
+        Vec2 target = HordeTarget(f);
+        for (b2Body* b : mBodies) {
+            const b2Vec2& p = b->GetPosition();
+            Vec2 v = Toward({p.x, p.y}, target, 2);
+            b->SetLinearVelocity(b2Vec2(v.x, v.y));
+        }
+        mWorld.Step(kStep, kVelocityIterations, kPositionIterations);
+    }
+
+private:
+    b2World mWorld{b2Vec2(0, 0)};
+    std::vector<b2Body*> mBodies;
+};
+
+class HordeOurs {
+public:
+    explicit HordeOurs(int n) {
         for (Vec2 p : HordeStart(n)) {
-            GameObject* o = engine.GetWorld().CreateObject("enemy");
+            GameObject* o = mEngine.GetWorld().CreateObject("enemy");
             o->SetLocalPosition(p);
             o->AddComponent<CircleCollider2D>()->SetRadius(kHordeRadius);
             auto* rb = o->AddComponent<Rigidbody2D>();
             rb->SetFixedRotation(true);
-            bodies.push_back(rb);
+            mBodies.push_back(rb);
         }
-        auto ms = RunHorde([&](int f) {
-            Vec2 target = HordeTarget(f);
-            for (Rigidbody2D* rb : bodies) rb->SetVelocity(Toward(rb->Object().Position().XY(), target, 2));
-            physics.Step(kStep);
-        });
-        Report(state, "horde/" + std::to_string(n) + ":ours", Summarise(ms));
+    }
+
+    void Frame(int f) {
+        Vec2 target = HordeTarget(f);
+        for (Rigidbody2D* rb : mBodies) rb->SetVelocity(Toward(rb->Object().Position().XY(), target, 2));
+        mPhysics.Step(kStep);
+    }
+
+private:
+    Engine mEngine;
+    PhysicsWorld& mPhysics = PhysicsWorld::Install(mEngine);
+    std::vector<Rigidbody2D*> mBodies;
+};
+
+void Horde(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        HordeRaw raw(n);
+        HordeOurs ours(n);
+        Comparison c;
+        for (int f = 0; f < kHordeWarmUp + kHordeMeasured; ++f) {
+            double r = 0, o = 0;
+            if (f % 2 == 0) {
+                r = Timed([&] { raw.Frame(f); });
+                o = Timed([&] { ours.Frame(f); });
+            } else {
+                o = Timed([&] { ours.Frame(f); });
+                r = Timed([&] { raw.Frame(f); });
+            }
+            if (f < kHordeWarmUp) continue;
+            c.Raw.push_back(r);
+            c.Ours.push_back(o);
+        }
+        Report(state, "horde/" + std::to_string(n), c);
     }
 }
 
@@ -181,43 +213,6 @@ Vec2 CollectorAt(int frame) {
     return {10 * std::cos(angle), 10 * std::sin(angle)};
 }
 
-struct FloodResult {
-    std::vector<double> Spawning;  // the last 100 spawning frames
-    std::vector<double> Steady;
-    std::vector<double> SpawningPhysics, SteadyPhysics;  // the same without the scene's flush
-    int Collected = 0;
-};
-
-/// `frame` does the frame's work and returns what that took outside the physics layer
-/// (removing destroyed objects from the scene), so that both costs can be reported.
-template <class Frame>
-FloodResult RunFlood(Frame&& frame) {
-    FloodResult r;
-    for (int f = 0; f < kFloodSpawnFrames + kFloodSteadyFrames; ++f) {
-        bool spawning = f < kFloodSpawnFrames;
-        auto start = Clock::now();
-        double outside = frame(f, spawning);
-        double ms = MillisecondsSince(start);
-        if (spawning && f >= kFloodSpawnFrames - 100) {
-            r.Spawning.push_back(ms);
-            r.SpawningPhysics.push_back(ms - outside);
-        }
-        if (!spawning) {
-            r.Steady.push_back(ms);
-            r.SteadyPhysics.push_back(ms - outside);
-        }
-    }
-    return r;
-}
-
-void ReportFlood(benchmark::State& state, const char* who, const FloodResult& r) {
-    Report(state, std::string("flood-spawning:") + who, Summarise(r.Spawning));
-    Report(state, std::string("flood-steady:") + who, Summarise(r.Steady));
-    Report(state, std::string("flood-spawning-noflush:") + who, Summarise(r.SpawningPhysics));
-    Report(state, std::string("flood-steady-noflush:") + who, Summarise(r.SteadyPhysics));
-    state.counters["collected"] = r.Collected;
-}
-
 /// Raw Box2D: a pickup's body carries this in its user data.
 struct RawPickup {
     b2Body* Body = nullptr;
@@ -233,80 +228,93 @@ public:
     }
 };
 
-void FloodRaw(benchmark::State& state) {
-    for (auto _ : state) {
-        b2World world(b2Vec2(0, 0));
-        RawTouches touches;
-        world.SetContactListener(&touches);
-        constexpr std::uint16_t kPickupBit = 0x2, kCollectorBit = 0x4;
-
-        b2BodyDef cdef;
-        cdef.type = b2_dynamicBody;  // sensor contacts need a dynamic body
-        cdef.allowSleep = false;
-        b2Body* collector = world.CreateBody(&cdef);
-        b2CircleShape ccircle;
-        ccircle.m_radius = kCollectorRadius;
-        b2FixtureDef cfix;
-        cfix.shape = &ccircle;
-        cfix.isSensor = true;
-        cfix.filter.categoryBits = kCollectorBit;
-        cfix.filter.maskBits = kPickupBit;
-        collector->CreateFixture(&cfix);
-
-        FloodSpawner spawner;
-        std::vector<RawPickup*> flying;
-        b2CircleShape pcircle;
-        pcircle.m_radius = kPickupRadius;
-        b2FixtureDef pfix;
-        pfix.shape = &pcircle;
-        pfix.isSensor = true;
-        pfix.filter.categoryBits = kPickupBit;
-        pfix.filter.maskBits = kCollectorBit;
-        std::vector<std::unique_ptr<RawPickup>> pickups;
-
-        auto result = RunFlood([&](int f, bool spawning) {
-            if (spawning) {
-                for (int i = 0; i < kFloodPerFrame; ++i) {
-                    Vec2 p = spawner.Next();
-                    auto pickup = std::make_unique<RawPickup>();
-                    b2BodyDef def;
-                    def.position.Set(p.x, p.y);
-                    def.userData.pointer = reinterpret_cast<std::uintptr_t>(pickup.get());
-                    pickup->Body = world.CreateBody(&def);
-                    pickup->Body->CreateFixture(&pfix);
-                    pickups.push_back(std::move(pickup));
-                }
-            }
-            Vec2 c = CollectorAt(f);
-            collector->SetTransform(b2Vec2(c.x, c.y), 0);
-            for (std::size_t i = 0; i < flying.size();) {
-                RawPickup* p = flying[i];
-                const b2Vec2& at = p->Body->GetPosition();
-                Vec2 d = c - Vec2(at.x, at.y);
-                if (d.Length() < kRemoveWithin) {
-                    world.DestroyBody(p->Body);
-                    p->Body = nullptr;
-                    flying[i] = flying.back();
-                    flying.pop_back();
-                    continue;
-                }
-                Vec2 next = Vec2(at.x, at.y) + d.Normalized() * (kFlySpeed * kStep);
-                p->Body->SetTransform(b2Vec2(next.x, next.y), 0);
-                ++i;
-            }
-            world.Step(kStep, kVelocityIterations, kPositionIterations);
-            for (RawPickup* p : touches.Touched) {
-                if (p->Flying || !p->Body) continue;
-                p->Flying = true;
-                flying.push_back(p);
-            }
-            touches.Touched.clear();
-            return 0.0;
-        });
-        for (auto& p : pickups) result.Collected += p->Body ? 0 : 1;
-        ReportFlood(state, "raw", result);
+class FloodRaw {
+public:
+    FloodRaw() {
+        mWorld.SetContactListener(&mTouches);
+        b2BodyDef def;
+        def.type = b2_dynamicBody;  // sensor contacts need a dynamic body
+        def.allowSleep = false;
+        mCollector = mWorld.CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = kCollectorRadius;
+        b2FixtureDef fix;
+        fix.shape = &circle;
+        fix.isSensor = true;
+        fix.filter.categoryBits = kCollectorBit;
+        fix.filter.maskBits = kPickupBit;
+        mCollector->CreateFixture(&fix);
+        mPickupCircle.m_radius = kPickupRadius;
+        mPickupFixture.shape = &mPickupCircle;
+        mPickupFixture.isSensor = true;
+        mPickupFixture.filter.categoryBits = kPickupBit;
+        mPickupFixture.filter.maskBits = kCollectorBit;
     }
-}
+
+    /// Returns the milliseconds spent outside the physics layer (none here).
+    double Frame(int f, bool spawning) {
+        if (spawning)
+            for (int i = 0; i < kFloodPerFrame; ++i) Spawn(mSpawner.Next());
+        Vec2 c = CollectorAt(f);
+        mCollector->SetTransform(b2Vec2(c.x, c.y), 0);
+        for (std::size_t i = 0; i < mFlying.size();) {
+            if (Fly(*mFlying[i], c)) {
+                ++i;
+                continue;
+            }
+            mFlying[i] = mFlying.back();
+            mFlying.pop_back();
+        }
+        mWorld.Step(kStep, kVelocityIterations, kPositionIterations);
+        for (RawPickup* p : mTouches.Touched) {
+            if (p->Flying || !p->Body) continue;
+            p->Flying = true;
+            mFlying.push_back(p);
+        }
+        mTouches.Touched.clear();
+        return 0;
+    }
+
+    int Collected() const { return mCollected; }
+
+private:
+    static constexpr std::uint16_t kPickupBit = 0x2, kCollectorBit = 0x4;
+
+    void Spawn(Vec2 p) {
+        auto pickup = std::make_unique<RawPickup>();
+        b2BodyDef def;
+        def.position.Set(p.x, p.y);
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(pickup.get());
+        pickup->Body = mWorld.CreateBody(&def);
+        pickup->Body->CreateFixture(&mPickupFixture);
+        mPickups.push_back(std::move(pickup));
+    }
+
+    /// Moves a flying pickup; false when it arrived and was removed.
+    bool Fly(RawPickup& p, Vec2 collector) {
+        const b2Vec2& at = p.Body->GetPosition();
+        Vec2 d = collector - Vec2(at.x, at.y);
+        if (d.Length() < kRemoveWithin) {
+            mWorld.DestroyBody(p.Body);
+            p.Body = nullptr;
+            ++mCollected;
+            return false;
+        }
+        Vec2 next = Vec2(at.x, at.y) + d.Normalized() * (kFlySpeed * kStep);
+        p.Body->SetTransform(b2Vec2(next.x, next.y), 0);
+        return true;
+    }
+
+    b2World mWorld{b2Vec2(0, 0)};
+    RawTouches mTouches;
+    b2Body* mCollector = nullptr;
+    b2CircleShape mPickupCircle;
+    b2FixtureDef mPickupFixture;
+    FloodSpawner mSpawner;
+    std::vector<std::unique_ptr<RawPickup>> mPickups;
+    std::vector<RawPickup*> mFlying;
+    int mCollected = 0;
+};
 
 /// Ours: a pickup is an object with a trigger that starts flying when it is touched.
 struct FloodPickup : Component {
@@ -319,84 +327,125 @@ struct FloodPickup : Component {
     }
 };
 
-void FloodOurs(benchmark::State& state) {
-    for (auto _ : state) {
-        Engine engine;
-        World& world = engine.GetWorld();
-        PhysicsWorld& physics = PhysicsWorld::Install(engine);
-        LayerTable& layers = engine.Layers();
-        int pickupLayer = layers.Add("Pickup"), collectorLayer = layers.Add("Collector");
-        layers.SetMeets(pickupLayer, collectorLayer, true);
-
-        GameObject* collector = world.CreateObject("collector");
-        collector->SetLayer(collectorLayer);
-        collector->AddComponent<Rigidbody2D>();
-        auto* area = collector->AddComponent<CircleCollider2D>();
+class FloodOurs {
+public:
+    FloodOurs() {
+        LayerTable& layers = mEngine.Layers();
+        mPickupLayer = layers.Add("Pickup");
+        int collectorLayer = layers.Add("Collector");
+        layers.SetMeets(mPickupLayer, collectorLayer, true);
+        mCollector = mWorld.CreateObject("collector");
+        mCollector->SetLayer(collectorLayer);
+        mCollector->AddComponent<Rigidbody2D>();
+        auto* area = mCollector->AddComponent<CircleCollider2D>();
         area->SetRadius(kCollectorRadius);
         area->SetIsTrigger(true);
+    }
 
-        FloodSpawner spawner;
-        std::vector<FloodPickup*> flying;
-        int collected = 0;
-        auto result = RunFlood([&](int f, bool spawning) {
-            if (spawning) {
-                for (int i = 0; i < kFloodPerFrame; ++i) {
-                    GameObject* o = world.CreateObject("pickup");
-                    o->SetLayer(pickupLayer);
-                    o->SetLocalPosition(spawner.Next());
-                    auto* c = o->AddComponent<CircleCollider2D>();
-                    c->SetRadius(kPickupRadius);
-                    c->SetIsTrigger(true);
-                    o->AddComponent<FloodPickup>()->FlyingList = &flying;
-                }
-            }
-            Vec2 c = CollectorAt(f);
-            collector->SetPosition(c);
-            for (std::size_t i = 0; i < flying.size();) {
-                GameObject& o = flying[i]->Object();
-                Vec2 at = o.Position().XY();
-                Vec2 d = c - at;
-                if (d.Length() < kRemoveWithin) {
-                    o.Destroy();
-                    ++collected;
-                    flying[i] = flying.back();
-                    flying.pop_back();
-                    continue;
-                }
-                o.SetPosition(at + d.Normalized() * (kFlySpeed * kStep));
+    /// Returns the milliseconds spent outside the physics layer: removing the destroyed
+    /// objects from the scene at the end of the frame.
+    double Frame(int f, bool spawning) {
+        if (spawning)
+            for (int i = 0; i < kFloodPerFrame; ++i) Spawn(mSpawner.Next());
+        Vec2 c = CollectorAt(f);
+        mCollector->SetPosition(c);
+        for (std::size_t i = 0; i < mFlying.size();) {
+            if (Fly(mFlying[i]->Object(), c)) {
                 ++i;
+                continue;
             }
-            physics.Step(kStep);
-            auto flush = Clock::now();
-            world.FlushDestroyed();
-            return MillisecondsSince(flush);
-        });
-        result.Collected = collected;
-        ReportFlood(state, "ours", result);
+            mFlying[i] = mFlying.back();
+            mFlying.pop_back();
+        }
+        mPhysics.Step(kStep);
+        return Timed([&] { mWorld.FlushDestroyed(); });
+    }
+
+    int Collected() const { return mCollected; }
+
+private:
+    void Spawn(Vec2 p) {
+        GameObject* o = mWorld.CreateObject("pickup");
+        o->SetLayer(mPickupLayer);
+        o->SetLocalPosition(p);
+        auto* c = o->AddComponent<CircleCollider2D>();
+        c->SetRadius(kPickupRadius);
+        c->SetIsTrigger(true);
+        o->AddComponent<FloodPickup>()->FlyingList = &mFlying;
+    }
+
+    bool Fly(GameObject& o, Vec2 collector) {
+        Vec2 at = o.Position().XY();
+        Vec2 d = collector - at;
+        if (d.Length() < kRemoveWithin) {
+            o.Destroy();
+            ++mCollected;
+            return false;
+        }
+        o.SetPosition(at + d.Normalized() * (kFlySpeed * kStep));
+        return true;
+    }
+
+    Engine mEngine;
+    World& mWorld = mEngine.GetWorld();
+    PhysicsWorld& mPhysics = PhysicsWorld::Install(mEngine);
+    GameObject* mCollector = nullptr;
+    int mPickupLayer = 0;
+    FloodSpawner mSpawner;
+    std::vector<FloodPickup*> mFlying;
+    int mCollected = 0;
+};
+
+void Flood(benchmark::State& state) {
+    for (auto _ : state) {
+        FloodRaw raw;
+        FloodOurs ours;
+        Comparison spawning, steady, spawningPhysics, steadyPhysics;
+        for (int f = 0; f < kFloodSpawnFrames + kFloodSteadyFrames; ++f) {
+            bool spawn = f < kFloodSpawnFrames;
+            double r = 0, o = 0, flush = 0;
+            auto runOurs = [&] { o = Timed([&] { flush = ours.Frame(f, spawn); }); };
+            auto runRaw = [&] { r = Timed([&] { raw.Frame(f, spawn); }); };
+            if (f % 2 == 0) {
+                runRaw();
+                runOurs();
+            } else {
+                runOurs();
+                runRaw();
+            }
+            if (spawn && f < kFloodSpawnFrames - 100) continue;
+            Comparison& whole = spawn ? spawning : steady;
+            Comparison& physics = spawn ? spawningPhysics : steadyPhysics;
+            whole.Raw.push_back(r);
+            whole.Ours.push_back(o);
+            physics.Raw.push_back(r);
+            physics.Ours.push_back(o - flush);
+        }
+        Report(state, "flood-spawning", spawning);
+        Report(state, "flood-steady", steady);
+        Report(state, "flood-spawning-noflush", spawningPhysics);
+        Report(state, "flood-steady-noflush", steadyPhysics);
+        state.counters["collected_raw"] = raw.Collected();
+        state.counters["collected_ours"] = ours.Collected();
     }
 }
 
 void PrintRatios() {
-    auto& r = Results();
-    std::printf("\n%-22s %12s %12s %12s %12s %9s %9s\n", "workload", "raw median", "ours median", "raw p95",
-                "ours p95", "median x", "p95 x");
-    for (auto& [key, raw] : r) {
-        if (key.size() < 4 || key.compare(key.size() - 4, 4, ":raw") != 0) continue;
-        std::string name = key.substr(0, key.size() - 4);
-        auto ours = r.find(name + ":ours");
-        if (ours == r.end()) continue;
-        std::printf("%-22s %12.4f %12.4f %12.4f %12.4f %9.3f %9.3f\n", name.c_str(), raw.Median, ours->second.Median,
-                    raw.P95, ours->second.P95, ours->second.Median / raw.Median, ours->second.P95 / raw.P95);
+    std::printf("\n%-24s %11s %11s %11s %11s %9s %9s\n", "workload (ms per frame)", "raw median", "ours median",
+                "raw p95", "ours p95", "median x", "p95 x");
+    for (auto& [name, stats] : Results()) {
+        const FrameStats& raw = stats.first;
+        const FrameStats& ours = stats.second;
+        std::printf("%-24s %11.4f %11.4f %11.4f %11.4f %9.3f %9.3f\n", name.c_str(), raw.Median, ours.Median, raw.P95,
+                    ours.P95, ours.Median / raw.Median, ours.P95 / raw.P95);
     }
 }
 
 }  // namespace
 }  // namespace Brackenholt
 
-BENCHMARK(Brackenholt::HordeRaw)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(Brackenholt::HordeOurs)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(Brackenholt::FloodRaw)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(Brackenholt::FloodOurs)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Brackenholt::Horde)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Brackenholt::Flood)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
