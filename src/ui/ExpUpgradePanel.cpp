@@ -1,0 +1,90 @@
+#include "ui/ExpUpgradePanel.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RegisterComponent.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "progression/ExpUpgradeSystem.h"
+#include "ui/GameAudio.h"
+
+namespace Brackenholt {
+
+BH_REGISTER_COMPONENT(ExpUpgradePanel);
+
+namespace {
+
+UiImage* IconOf(const GameObject& object) {
+    GameObject* icon = object.FindChild("Icon");
+    return icon ? icon->GetComponent<UiImage>() : nullptr;
+}
+
+}  // namespace
+
+void ExpUpgradePanel::DeclareFields(FieldList<ExpUpgradePanel>& f) {
+    f.Add("BtnExpUpgradeItemTemplate", &ExpUpgradePanel::BtnExpUpgradeItemTemplate)
+        .Add("UpgradeRoot", &ExpUpgradePanel::UpgradeRoot);
+}
+
+void ExpUpgradePanel::OnSetup() {
+    mResLoader = std::make_unique<AssetLoader>();
+    mAtlas = mResLoader->LoadSpriteAtlas("icon");
+    BtnExpUpgradeItemTemplate->Object().SetActive(false);
+    if (auto* system = GetSystem<ExpUpgradeSystem>())
+        for (const auto& item : system->Items()) AddItemButton(item);
+}
+
+void ExpUpgradePanel::OnBeforeDestroy() {
+    mAtlas.reset();
+    mResLoader.reset();
+}
+
+void ExpUpgradePanel::AddItemButton(const std::shared_ptr<ExpUpgradeItem>& item) {
+    GameObject* copy = GetWorld().Instantiate(BtnExpUpgradeItemTemplate->Object(), &UpgradeRoot->Object());
+    ObjectHandle handle = copy->Handle();
+    if (UiImage* icon = IconOf(*copy)) icon->SetSprite(mAtlas ? mAtlas->GetSprite(item->IconName()) : nullptr);
+    copy->GetComponent<Button>()->OnClick().Subscribe([this, item] { Choose(*item); }).BindTo(*copy);
+    // The item owns both values, so these closures cannot outlive it; holding the item
+    // itself in them would keep it alive through its own listener list.
+    ExpUpgradeItem* raw = item.get();
+    raw->Visible
+        .RegisterWithInitValue([this, raw, handle](bool visible) {
+            GameObject* c = handle.Get();
+            if (!c) return;
+            if (visible) ShowOffer(*raw, *c);
+            else c->SetActive(false);
+        })
+        .BindTo(*copy);
+    raw->CurrentLevel
+        .RegisterWithInitValue([raw, handle](int) {
+            if (GameObject* c = handle.Get())
+                if (Text* text = c->GetComponentInChildren<Text>(true)) text->SetText(raw->Description());
+        })
+        .BindTo(Object());
+}
+
+void ExpUpgradePanel::ShowOffer(ExpUpgradeItem& item, GameObject& copy) {
+    if (Text* text = copy.GetComponentInChildren<Text>(true)) text->SetText(item.Description());
+    copy.SetActive(true);
+    GameObject* hint = copy.FindChild("PairedUpgradeName");
+    if (!hint) return;
+    const ExpUpgradeItem* partner = nullptr;
+    if (auto* system = GetSystem<ExpUpgradeSystem>()) {
+        auto pair = system->Pairs.find(item.Key());
+        if (pair != system->Pairs.end()) partner = system->Find(pair->second);
+    }
+    bool showHint = partner && partner->CurrentLevel.Value() >= 1 && item.CurrentLevel.Value() == 0;
+    if (showHint)
+        if (UiImage* icon = IconOf(*hint)) icon->SetSprite(mAtlas ? mAtlas->GetSprite(partner->IconName()) : nullptr);
+    hint->SetActive(showHint);
+}
+
+void ExpUpgradePanel::Choose(ExpUpgradeItem& item) {
+    GetEngine().GetTime().SetTimeScale(1);
+    item.Upgrade();
+    Hide();
+    PlaySfx("AbilityLevelUp");
+}
+
+}  // namespace Brackenholt

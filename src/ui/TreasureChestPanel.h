@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/Fields.h"
+#include "platform/ui/AssetLoader.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PanelElement.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+
+namespace Brackenholt {
+
+class SpriteAtlas;
+
+/// The treasure chest's reward, granted each time the element becomes active: a weapon's
+/// paired form if one qualifies, else one more level of an owned upgrade, else one hit
+/// point (one chest in five while hurt) or 50 coins. Its confirm button resumes the run.
+class TreasureChestPanel : public PanelElement {
+public:
+    static constexpr float HealChance = 0.2f;
+    static constexpr int CoinReward = 50;
+
+    Ref<UiImage> Icon;
+    Ref<Button> BtnSure;
+    Ref<Text> Content;
+
+    static void DeclareFields(FieldList<TreasureChestPanel>& f);
+
+    TreasureChestPanel();
+
+protected:
+    void OnSetup() override;
+    void OnActivated() override;
+    void OnBeforeDestroy() override;
+
+private:
+    bool GrantPairing();
+    bool GrantUpgrade();
+    void GrantFallback();
+    void ShowIcon(const std::string& spriteName);
+
+    std::unique_ptr<AssetLoader> mResLoader;
+    std::shared_ptr<const SpriteAtlas> mAtlas;
+};
+
+}  // namespace Brackenholt

@@ -1,0 +1,157 @@
+#include "ui/UIGamePanel.h"
+
+#include <cmath>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "arena/EnemyGenerator.h"
+#include "arena/Player.h"
+#include "flow/UIGamePassPanel.h"
+#include "platform/core/ActionScheduler.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RegisterComponent.h"
+#include "platform/ui/PanelManager.h"
+#include "progression/ExpUpgradeSystem.h"
+#include "state/Global.h"
+#include "ui/GameAudio.h"
+
+namespace Brackenholt {
+
+BH_REGISTER_COMPONENT(UIGamePanel);
+
+Signal<> UIGamePanel::FlashScreen;
+Signal<> UIGamePanel::OpenTreasurePanel;
+
+void UIGamePanel::DeclareFields(FieldList<UIGamePanel>& f) {
+    f.Add("UnlockedIconPanel", &UIGamePanel::UnlockedIconPanel)
+        .Add("LevelText", &UIGamePanel::LevelText)
+        .Add("TimeText", &UIGamePanel::TimeText)
+        .Add("EnemyCountText", &UIGamePanel::EnemyCountText)
+        .Add("CoinText", &UIGamePanel::CoinText)
+        .Add("ExpUpgradePanel", &UIGamePanel::ExpUpgradePanel)
+        .Add("ExpValue", &UIGamePanel::ExpValue)
+        .Add("ScreenColor", &UIGamePanel::ScreenColor)
+        .Add("TreasureChestPanel", &UIGamePanel::TreasureChestPanel)
+        .Add("AchivementController", &UIGamePanel::AchivementController);
+}
+
+std::string UIGamePanel::FormatRunTime(float seconds) {
+    int whole = static_cast<int>(std::floor(seconds));
+    return fmt::format("时间:{:02}:{:02}", whole / 60, whole % 60);
+}
+
+void UIGamePanel::OnInit(std::shared_ptr<PanelData> data) {
+    TakeData(data);
+    GameObject& self = Object();
+    Time& time = GetEngine().GetTime();
+
+    EnemyGenerator::EnemyCount
+        .RegisterWithInitValue([this](int count) {
+            if (Text* text = EnemyCountText.Get()) text->SetText(fmt::format("敌人:{}", count));
+        })
+        .BindTo(self);
+    Global::CurrentSeconds.RegisterWithInitValue([this](float seconds) { ShowRunTime(seconds); }).BindTo(self);
+    Global::Exp
+        .RegisterWithInitValue([this](int exp) {
+            if (UiImage* bar = ExpValue.Get())
+                bar->SetFillAmount(static_cast<float>(exp) / static_cast<float>(Global::ExpToNextLevel()));
+        })
+        .BindTo(self);
+    Global::Level
+        .RegisterWithInitValue([this](int level) {
+            if (Text* text = LevelText.Get()) text->SetText(fmt::format("等级:{}", level));
+        })
+        .BindTo(self);
+
+    // Every run begins paused on the weapon choice.
+    time.SetTimeScale(0);
+    if (Brackenholt::ExpUpgradePanel* choice = ExpUpgradePanel.Get()) choice->Show();
+
+    Global::Level.Register([this](int) { OnLevelChanged(); }).BindTo(self);
+    Global::Exp.RegisterWithInitValue([this](int exp) { LevelUpTest(exp); }).BindTo(self);
+    mGenerator = GetWorld().FindFirst<EnemyGenerator>();
+    GetEngine().Scheduler().OnUpdate().Subscribe([this] { OnFrame(); }).BindTo(self);
+    Global::Coin
+        .RegisterWithInitValue([this](int coin) {
+            if (Text* text = CoinText.Get()) text->SetText(fmt::format("金币:{}", coin));
+        })
+        .BindTo(self);
+    FlashScreen.Subscribe([this] { Flash(); }).BindTo(self);
+    OpenTreasurePanel
+        .Subscribe([this] {
+            GetEngine().GetTime().SetTimeScale(0);
+            if (Brackenholt::TreasureChestPanel* chest = TreasureChestPanel.Get()) chest->Show();
+        })
+        .BindTo(self);
+}
+
+void UIGamePanel::OnDestroy() { ClearUIComponents(); }
+
+void UIGamePanel::ShowRunTime(float seconds) {
+    if (GetEngine().GetTime().FrameCount() % TimeTextPeriod != 0) return;
+    if (Text* text = TimeText.Get()) text->SetText(FormatRunTime(seconds));
+}
+
+void UIGamePanel::LevelUpTest(int exp) {
+    if (exp < Global::ExpToNextLevel()) return;
+    // Setting Exp re-enters this test at once: a large gain levels up several times, each
+    // step measured against the level that was current when the gain arrived.
+    Global::Exp = Global::Exp.Value() - Global::ExpToNextLevel();
+    Global::Level = Global::Level.Value() + 1;
+}
+
+void UIGamePanel::OnLevelChanged() {
+    if (!ExpUpgradeSystem::AllUnlockedFinish) {
+        GetEngine().GetTime().SetTimeScale(0);
+        if (Brackenholt::ExpUpgradePanel* choice = ExpUpgradePanel.Get()) choice->Show();
+    }
+    PlaySfx("LevelUp");
+}
+
+void UIGamePanel::OnFrame() {
+    Engine& engine = GetEngine();
+    Global::CurrentSeconds = Global::CurrentSeconds.Value() + engine.GetTime().DeltaTime();
+    if (!RunPassed()) return;
+    CloseSelf();
+    if (Player::Default) Player::Default->InitInput();
+    if (auto* panels = engine.Service<PanelManager>()) panels->Open<UIGamePassPanel>();
+}
+
+bool UIGamePanel::RunPassed() const {
+    const EnemyGenerator* generator = mGenerator.Get();
+    return generator && generator->LastWave() && !generator->CurrentWave() && EnemyGenerator::EnemyCount == 0;
+}
+
+void UIGamePanel::Flash() {
+    auto step = [this](float alpha) { SetFlashAlpha(alpha); };
+    std::vector<ActionPtr> steps;
+    steps.push_back(Actions::Lerp(0, FlashAlpha, FlashInSeconds, step));
+    steps.push_back(Actions::Lerp(FlashAlpha, 0, FlashOutSeconds, step, [this] { SetFlashAlpha(0); }));
+    GetEngine().Scheduler().Start(Actions::Sequence(std::move(steps)), Object());
+}
+
+void UIGamePanel::SetFlashAlpha(float alpha) {
+    UiImage* overlay = ScreenColor.Get();
+    if (!overlay) return;
+    Color color = overlay->GetColor();
+    color.a = alpha;
+    overlay->SetColor(color);
+}
+
+void UIGamePanel::ClearUIComponents() {
+    UnlockedIconPanel.Reset();
+    LevelText.Reset();
+    TimeText.Reset();
+    EnemyCountText.Reset();
+    CoinText.Reset();
+    ExpUpgradePanel.Reset();
+    ExpValue.Reset();
+    ScreenColor.Reset();
+    TreasureChestPanel.Reset();
+    AchivementController.Reset();
+    ClearData();
+}
+
+}  // namespace Brackenholt

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "flow/ScreenPanel.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Signal.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "ui/AchivementController.h"
+#include "ui/ExpUpgradePanel.h"
+#include "ui/TreasureChestPanel.h"
+#include "ui/UnlockedIconPanel.h"
+
+namespace Brackenholt {
+
+class EnemyGenerator;
+
+class UIGamePanelData : public PanelData {};
+
+/// The HUD of a run: level, clock, enemy count, coins and the experience bar. It turns
+/// experience into levels, pauses on the level-up choice, flashes for bombs, shows the
+/// chest's reward, advances the run clock and ends the run once the last wave is cleared.
+class UIGamePanel : public ScreenPanel<UIGamePanelData> {
+public:
+    static constexpr const char* Name = "UIGamePanel";
+    /// The clock text is refreshed only on frames whose number is a multiple of this.
+    static constexpr std::uint64_t TimeTextPeriod = 30;
+    static constexpr float FlashAlpha = 0.5f;
+    static constexpr float FlashInSeconds = 0.1f;
+    static constexpr float FlashOutSeconds = 0.2f;
+
+    /// Triggered by an exploding bomb.
+    static Signal<> FlashScreen;
+    /// Triggered by a collected treasure chest.
+    static Signal<> OpenTreasurePanel;
+
+    // Qualified: each element field is named after its element's class.
+    Ref<Brackenholt::UnlockedIconPanel> UnlockedIconPanel;
+    Ref<Text> LevelText;
+    Ref<Text> TimeText;
+    Ref<Text> EnemyCountText;
+    Ref<Text> CoinText;
+    Ref<Brackenholt::ExpUpgradePanel> ExpUpgradePanel;
+    Ref<UiImage> ExpValue;
+    Ref<UiImage> ScreenColor;
+    Ref<Brackenholt::TreasureChestPanel> TreasureChestPanel;
+    Ref<Brackenholt::AchivementController> AchivementController;
+
+    static void DeclareFields(FieldList<UIGamePanel>& f);
+
+    /// "时间:" and the whole seconds as minutes and seconds, each at least two digits.
+    static std::string FormatRunTime(float seconds);
+
+    void OnInit(std::shared_ptr<PanelData> data) override;
+    void OnDestroy() override;
+
+private:
+    void ShowRunTime(float seconds);
+    void LevelUpTest(int exp);
+    void OnLevelChanged();
+    void OnFrame();
+    bool RunPassed() const;
+    void Flash();
+    void SetFlashAlpha(float alpha);
+    void ClearUIComponents();
+
+    Ref<EnemyGenerator> mGenerator;
+};
+
+}  // namespace Brackenholt
