@@ -215,9 +215,8 @@ bool World::FlushDestroyed() {
                 c->OnDestroy();
             }
             o->mActiveInHierarchy = false;
-            for (auto& c : o->mComponents) c->mRemoved = true;
         }
-        CompactIndices();
+        CompactIndices(order);
         for (GameObject* root : queue)
             if (root->mParent) std::erase(root->mParent->mChildren, root);
         // Children go before their parents: a component may reach up as it is torn down.
@@ -226,13 +225,40 @@ bool World::FlushDestroyed() {
     return any;
 }
 
-void World::CompactIndices() {
+// Only the lists that held something removed are compacted: a frame in which one enemy
+// dies must not pay for the ten thousand pickups lying in their own list.
+void World::CompactIndices(const std::vector<GameObject*>& removedObjects) {
+    std::vector<TypeId> types;
+    std::vector<const std::string*> tags;
+    unsigned callbacks = 0;
+    bool pending = false;
+    for (GameObject* o : removedObjects) {
+        if (o->mPrototype) continue;
+        if (o->mTag != "Untagged") tags.push_back(&o->mTag);
+        for (auto& c : o->mComponents) {
+            c->mRemoved = true;
+            types.push_back(c->mType);
+            callbacks |= c->mCallbacks;
+            pending = pending || c->mQueuedForStart;
+        }
+    }
+    std::sort(types.begin(), types.end());
+    types.erase(std::unique(types.begin(), types.end()), types.end());
     auto removed = [](const Component* c) { return c->mRemoved; };
-    for (auto& [type, list] : mByType) std::erase_if(list, removed);
-    std::erase_if(mUpdateList, removed);
-    std::erase_if(mFixedList, removed);
-    std::erase_if(mPendingStart, removed);
-    for (auto& [tag, list] : mByTag) std::erase_if(list, [](const GameObject* o) { return o->mDestroyed; });
+    for (TypeId type : types) {
+        auto it = mByType.find(type);
+        if (it != mByType.end()) std::erase_if(it->second, removed);
+    }
+    if (callbacks & kCallsUpdate) std::erase_if(mUpdateList, removed);
+    if (callbacks & kCallsFixedUpdate) std::erase_if(mFixedList, removed);
+    if (pending) std::erase_if(mPendingStart, removed);
+    std::sort(tags.begin(), tags.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    tags.erase(std::unique(tags.begin(), tags.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
+               tags.end());
+    for (const std::string* tag : tags) {
+        auto it = mByTag.find(*tag);
+        if (it != mByTag.end()) std::erase_if(it->second, [](const GameObject* g) { return g->mDestroyed; });
+    }
 }
 
 void World::RemoveObject(GameObject* object) {

@@ -109,7 +109,7 @@ private:
                           std::vector<std::pair<Component*, const Component*>>& pairs);
     void RemoveObject(GameObject* object);
     void IndexComponent(Component* c);
-    void CompactIndices();
+    void CompactIndices(const std::vector<GameObject*>& removedObjects);
 
     Engine* mEngine;
     std::vector<Slot> mSlots;
