@@ -104,9 +104,10 @@ Renderer::InstallResult Renderer::Install(Engine& engine, const RendererSettings
     InstallResult result;
     auto renderer = Create(settings, result.Error);
     if (!renderer) return result;
-    result.Service = engine.AddService(std::move(renderer));
-    result.Error = result.Service->LoadSheets(engine, engine.ContentDir() + "/sheets");
+    Renderer* added = engine.AddService(std::move(renderer));
+    result.Error = added->LoadSheets(engine, engine.ContentDir() + "/sheets");
     result.BadContent = !result.Error.empty();
+    if (!result.BadContent) result.Service = added;
     return result;
 }
 

@@ -51,12 +51,13 @@ public:
     /// A renderer of the settings' backend; null with `error` set when SDL cannot give one.
     static std::unique_ptr<Renderer> Create(const RendererSettings& settings, std::string& error);
     struct InstallResult {
-        Renderer* Service = nullptr;
+        Renderer* Service = nullptr;  // null when anything failed
         std::string Error;
         bool BadContent = false;  // the error is in the sheets (exit 3) rather than the display
     };
     /// Creates the renderer, adds it to the engine, registers the asset kinds "Sprite",
-    /// "SpriteAnimation", "SpriteAtlas" and "Material" and loads <content>/sheets.
+    /// "SpriteAnimation", "SpriteAtlas" and "Material" and loads <content>/sheets. On bad
+    /// sheets the renderer stays in the engine but no Service is returned.
     static InstallResult Install(Engine& engine, const RendererSettings& settings);
     /// Registers the asset kinds and reads the sheets of the folder (empty or an error line).
     std::string LoadSheets(Engine& engine, const std::string& sheetsDir);

@@ -98,6 +98,17 @@ TEST(SpriteLibrary, BadSheetsStopWithOneLineNamingFileAndField) {
     }
 }
 
+TEST(SpriteLibrary, TheRendererReportsBadSheetsAsBadContent) {
+    TempDir dir;
+    dir.Write("content/sheets/Broken.json", "{");
+    Engine engine;
+    engine.SetContentDir(dir.Path() + "/content");
+    Renderer::InstallResult result = Renderer::Install(engine, RendererSettings{});
+    EXPECT_EQ(result.Service, nullptr);
+    EXPECT_TRUE(result.BadContent);
+    EXPECT_NE(result.Error.find("Broken.json"), std::string::npos);
+}
+
 TEST(SpriteLibrary, MissingFolderHoldsNoSheets) {
     SpriteLibrary library;
     EXPECT_EQ(library.LoadDirectory("/nonexistent/brackenholt/sheets"), "");
