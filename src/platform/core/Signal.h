@@ -5,21 +5,29 @@
 
 namespace Brackenholt {
 
-/// A list of subscribers called in subscription order when triggered.
+/// A list of subscribers called in subscription order when triggered. The list is made on
+/// the first subscription: most signals (one per collider) never get a subscriber.
 template <class... Args>
 class Signal {
 public:
-    Signal() : mList(std::make_shared<ListenerList<Args...>>()) {}
+    Signal() = default;
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
     Subscription Subscribe(std::function<void(Args...)> fn) {
+        if (!mList) mList = std::make_shared<ListenerList<Args...>>();
         return mList->MakeSubscription(mList->Add(std::move(fn)));
     }
-    void Trigger(Args... args) { mList->Invoke(args...); }
-    std::size_t SubscriberCount() const { return mList->Count(); }
+    void Trigger(Args... args) {
+        if (!mList) return;
+        auto keep = mList;  // a subscriber may destroy what owns this signal
+        keep->Invoke(args...);
+    }
+    std::size_t SubscriberCount() const { return mList ? mList->Count() : 0; }
     /// Drops every subscriber (for resetting tests and tools).
-    void ClearSubscribers() { mList->CancelAll(); }
+    void ClearSubscribers() {
+        if (mList) mList->CancelAll();
+    }
 
 private:
     std::shared_ptr<ListenerList<Args...>> mList;
