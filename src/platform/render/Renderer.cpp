@@ -214,12 +214,17 @@ bool OffScreen(const RenderVertex* v, float w, float h) {
 
 void Renderer::DrawSprite(const SpriteRenderer& r, float alpha) {
     const Sprite& sprite = *r.Sprite;
-    Vec2 position;
-    float rotation;
-    r.DrawnPose(alpha, position, rotation);
-    Vec3 scale = r.Object().LossyScale();
-    Vec2 corners[4];
-    r.WorldCorners(position, rotation, Vec2{scale.x, scale.y}, corners);
+    Vec2 drawn[4];
+    const Vec2* corners = drawn;
+    if (r.Interpolated()) {
+        Vec2 position;
+        float rotation;
+        r.DrawnPose(alpha, position, rotation);
+        Vec3 scale = r.Object().LossyScale();
+        r.WorldCorners(position, rotation, Vec2{scale.x, scale.y}, drawn);
+    } else {
+        corners = r.TransformCorners();
+    }
 
     const CameraView& view = mContext.View();
     RenderVertex quad[4];

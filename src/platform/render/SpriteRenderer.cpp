@@ -46,11 +46,39 @@ bool SpriteRenderer::WorldCorners(Vec2 position, float rotationDegrees, Vec2 sca
     return true;
 }
 
-bool SpriteRenderer::WorldBounds(Rect& out) const {
-    Vec2 corners[4];
+namespace {
+
+// Versions only grow, so their sum over the chain changes whenever any pose in it does (a
+// silent pose write by physics bumps the body's version, not its children's).
+std::uint32_t ChainVersion(const GameObject& o) {
+    std::uint32_t sum = 0;
+    for (const GameObject* p = &o; p; p = p->Parent()) sum += p->TransformVersion();
+    return sum;
+}
+
+}  // namespace
+
+const Vec2* SpriteRenderer::TransformCorners() const {
+    if (!Sprite) return nullptr;
     const GameObject& o = Object();
-    Vec3 scale = o.LossyScale();
-    if (!WorldCorners(o.Position().XY(), o.Rotation(), Vec2{scale.x, scale.y}, corners)) return false;
+    CornerCache& c = mCache;
+    std::uint32_t version = ChainVersion(o);
+    if (!c.Valid || c.Version != version || c.SpritePtr != Sprite.get() || c.FlipX != FlipX ||
+        c.FlipY != FlipY) {
+        Vec3 scale = o.LossyScale();
+        WorldCorners(o.Position().XY(), o.Rotation(), Vec2{scale.x, scale.y}, c.Corners);
+        c.Version = version;
+        c.SpritePtr = Sprite.get();
+        c.FlipX = FlipX;
+        c.FlipY = FlipY;
+        c.Valid = true;
+    }
+    return c.Corners;
+}
+
+bool SpriteRenderer::WorldBounds(Rect& out) const {
+    const Vec2* corners = TransformCorners();
+    if (!corners) return false;
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (int i = 1; i < 4; ++i) {
         minX = std::min(minX, corners[i].x);
@@ -60,6 +88,11 @@ bool SpriteRenderer::WorldBounds(Rect& out) const {
     }
     out = Rect{minX, minY, maxX - minX, maxY - minY};
     return true;
+}
+
+bool SpriteRenderer::Interpolated() const {
+    const Rigidbody2D* body = mBody.Get();
+    return body && body->BodyType() == RigidbodyType::Dynamic;
 }
 
 void SpriteRenderer::DrawnPose(float alpha, Vec2& position, float& rotationDegrees) const {
