@@ -51,7 +51,8 @@ double Seconds(const char* variable, double fallback) {
 std::string WriteAtlas() {
     static std::string dir;
     if (!dir.empty()) return dir;
-    dir = (std::filesystem::temp_directory_path() / ("brackenholt-bench-sprites-" + std::to_string(::getpid()))).string();
+    dir =
+        (std::filesystem::temp_directory_path() / ("brackenholt-bench-sprites-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir + "/sheets");
     Image atlas(kAtlas, kAtlas);
     std::ostringstream sprites;
@@ -227,7 +228,8 @@ public:
             Mover& m = mMovers[i];
             Move(m, dt);
             // The movers' pixels (y down from the top-left) as world points.
-            mObjects[i]->SetPosition(Vec3{(m.X - kWidth / 2.0f) / kPixelsPerUnit, (kHeight / 2.0f - m.Y) / kPixelsPerUnit, 0});
+            mObjects[i]->SetPosition(
+                Vec3{(m.X - kWidth / 2.0f) / kPixelsPerUnit, (kHeight / 2.0f - m.Y) / kPixelsPerUnit, 0});
             mObjects[i]->SetRotation(m.Angle);
         }
         mEngine.RunFrame(dt);

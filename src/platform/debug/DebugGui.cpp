@@ -24,7 +24,8 @@ DebugGui* DebugGui::Install(Engine& engine) {
     if (renderer) {
         gui->mAttached = true;
         Engine* e = &engine;
-        gui->mPass = renderer->AddPass(RenderPassOrder::DebugGui, [gui, e](RenderContext& ctx) { gui->RunPass(*e, &ctx); });
+        gui->mPass =
+            renderer->AddPass(RenderPassOrder::DebugGui, [gui, e](RenderContext& ctx) { gui->RunPass(*e, &ctx); });
     }
     return gui;
 }

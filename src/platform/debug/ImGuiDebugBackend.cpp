@@ -1,8 +1,8 @@
 #include "platform/debug/ImGuiDebugBackend.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <cstdint>
 
@@ -120,8 +120,8 @@ void ImGuiDebugBackend::Draw(RenderContext& context) {
                 mIndices[i] = static_cast<int>(list->IdxBuffer[static_cast<int>(cmd.IdxOffset + i)] + cmd.VtxOffset);
             auto texture = static_cast<TextureId>(reinterpret_cast<std::intptr_t>(cmd.GetTexID()));
             context.PushClip(Rect{x0, y0, x1 - x0, y1 - y0});
-            context.DrawTriangles(texture ? texture : mFontTexture, mVertices.data(), static_cast<int>(mVertices.size()),
-                                  mIndices.data(), static_cast<int>(cmd.ElemCount));
+            context.DrawTriangles(texture ? texture : mFontTexture, mVertices.data(),
+                                  static_cast<int>(mVertices.size()), mIndices.data(), static_cast<int>(cmd.ElemCount));
             context.PopClip();
         }
     }

@@ -31,9 +31,7 @@ void Input::Apply(const InputEvent& e, Engine* engine) {
             mPointerHeld = true;
             mPointerPosition = e.Position;
             break;
-        case T::PointerMove:
-            mPointerPosition = e.Position;
-            break;
+        case T::PointerMove: mPointerPosition = e.Position; break;
         case T::PointerUp:
             if (mPointerHeld) mPointerReleased = true;
             mPointerHeld = false;
@@ -43,12 +41,8 @@ void Input::Apply(const InputEvent& e, Engine* engine) {
             if (!mRightHeld) mRightPressed = true;
             mRightHeld = true;
             break;
-        case T::RightUp:
-            mRightHeld = false;
-            break;
-        case T::Wheel:
-            mWheel += e.Wheel;
-            break;
+        case T::RightUp: mRightHeld = false; break;
+        case T::Wheel: mWheel += e.Wheel; break;
         case T::KeyDown:
             if (!mHeld[Index(e.KeyCode)]) mPressed[Index(e.KeyCode)] = true;
             mHeld[Index(e.KeyCode)] = true;

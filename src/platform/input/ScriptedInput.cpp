@@ -31,8 +31,10 @@ ScriptedInput& ScriptedInput::Drag(std::uint64_t frame, Vec2 from, Vec2 to, int 
     if (frames < 1) frames = 1;
     PointerDown(frame, from);
     for (int i = 1; i < frames; ++i)
-        PointerMove(frame + static_cast<std::uint64_t>(i), from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
-    return PointerMove(frame + static_cast<std::uint64_t>(frames), to).PointerUp(frame + static_cast<std::uint64_t>(frames), to);
+        PointerMove(frame + static_cast<std::uint64_t>(i),
+                    from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+    return PointerMove(frame + static_cast<std::uint64_t>(frames), to)
+        .PointerUp(frame + static_cast<std::uint64_t>(frames), to);
 }
 
 ScriptedInput& ScriptedInput::RightClick(std::uint64_t frame, Vec2 pixels) {

@@ -68,14 +68,16 @@ SdlInputSource::~SdlInputSource() {
 void SdlInputSource::Press(bool& source, Vec2 position, std::vector<InputEvent>& out) {
     bool wasDown = mFinger || mMouse;
     source = true;
-    out.push_back(InputEvent::Pointer(wasDown ? InputEvent::Type::PointerMove : InputEvent::Type::PointerDown, position));
+    out.push_back(
+        InputEvent::Pointer(wasDown ? InputEvent::Type::PointerMove : InputEvent::Type::PointerDown, position));
 }
 
 void SdlInputSource::Release(bool& source, Vec2 position, std::vector<InputEvent>& out) {
     if (!source) return;
     source = false;
     bool stillDown = mFinger || mMouse;
-    out.push_back(InputEvent::Pointer(stillDown ? InputEvent::Type::PointerMove : InputEvent::Type::PointerUp, position));
+    out.push_back(
+        InputEvent::Pointer(stillDown ? InputEvent::Type::PointerMove : InputEvent::Type::PointerUp, position));
 }
 
 void SdlInputSource::Poll(std::uint64_t, std::vector<InputEvent>& out) {
@@ -108,14 +110,16 @@ void SdlInputSource::Poll(std::uint64_t, std::vector<InputEvent>& out) {
                     if (down) Press(mMouse, pos, out);
                     else Release(mMouse, pos, out);
                 } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                    out.push_back(InputEvent::Pointer(down ? InputEvent::Type::RightDown : InputEvent::Type::RightUp, pos));
+                    out.push_back(
+                        InputEvent::Pointer(down ? InputEvent::Type::RightDown : InputEvent::Type::RightUp, pos));
                 }
                 break;
             }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                out.push_back(InputEvent::Pointer(InputEvent::Type::PointerMove,
-                                                  MouseToPixels(e.motion.windowID, e.motion.x, e.motion.y, mFallbackPixels)));
+                out.push_back(
+                    InputEvent::Pointer(InputEvent::Type::PointerMove,
+                                        MouseToPixels(e.motion.windowID, e.motion.x, e.motion.y, mFallbackPixels)));
                 break;
             case SDL_MOUSEWHEEL: {
                 if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -130,7 +134,8 @@ void SdlInputSource::Poll(std::uint64_t, std::vector<InputEvent>& out) {
                 if (e.key.repeat) break;
                 Key k = KeyOf(e.key.keysym.sym);
                 if (k == Key::Unknown) break;
-                out.push_back(InputEvent::OfKey(e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, k));
+                out.push_back(
+                    InputEvent::OfKey(e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, k));
                 break;
             }
             case SDL_QUIT: {
@@ -139,8 +144,7 @@ void SdlInputSource::Poll(std::uint64_t, std::vector<InputEvent>& out) {
                 out.push_back(q);
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
 }

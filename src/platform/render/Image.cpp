@@ -57,8 +57,8 @@ bool Image::ReadPngSize(const std::string& path, int& width, int& height, std::s
         return false;
     }
     auto be32 = [](const unsigned char* p) {
-        return static_cast<int>((std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
-                                (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]));
+        return static_cast<int>((std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+                                std::uint32_t(p[3]));
     };
     width = be32(head + 16);
     height = be32(head + 20);
@@ -66,8 +66,8 @@ bool Image::ReadPngSize(const std::string& path, int& width, int& height, std::s
 }
 
 bool Image::SavePng(const std::string& path, std::string& error) const {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(mPixels.data()), mWidth, mHeight,
-                                                        32, mWidth * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(mPixels.data()), mWidth, mHeight, 32,
+                                                        mWidth * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         error = std::string("cannot wrap pixels: ") + SDL_GetError();
         return false;

@@ -24,7 +24,9 @@ void Material::RegisterKind(AssetLibrary& assets) {
             if (key == "dissolve") return std::shared_ptr<const Material>(MakeDissolve());
             return nullptr;
         },
-        [] { return std::vector<std::string>{"Sprite", "Dissolve"}; });
+        [] {
+            return std::vector<std::string>{"Sprite", "Dissolve"};
+        });
 }
 
 int Material::PropertyToId(const std::string& name) {

@@ -16,9 +16,16 @@ struct RenderContext::Placement {
     bool FlipX, FlipY;
 
     explicit Placement(const ScreenSprite& s)
-        : Left(s.Pixels.x), Top(s.Pixels.y), Width(s.Pixels.w), Height(s.Pixels.h),
-          PivotX(s.Pixels.x + s.Pivot.x * s.Pixels.w), PivotY(s.Pixels.y + s.Pivot.y * s.Pixels.h),
-          Cos(std::cos(s.Rotation * kDegToRad)), Sin(std::sin(s.Rotation * kDegToRad)), FlipX(s.FlipX), FlipY(s.FlipY) {}
+        : Left(s.Pixels.x),
+          Top(s.Pixels.y),
+          Width(s.Pixels.w),
+          Height(s.Pixels.h),
+          PivotX(s.Pixels.x + s.Pivot.x * s.Pixels.w),
+          PivotY(s.Pixels.y + s.Pivot.y * s.Pixels.h),
+          Cos(std::cos(s.Rotation * kDegToRad)),
+          Sin(std::sin(s.Rotation * kDegToRad)),
+          FlipX(s.FlipX),
+          FlipY(s.FlipY) {}
 
     // A point given in pixels from the rectangle's top-left, on the screen.
     void Place(float lx, float ly, float& sx, float& sy) const {
@@ -38,8 +45,10 @@ struct SpriteUv {
 };
 
 SpriteUv UvOf(const Sprite& s) {
-    float w = s.Sheet ? static_cast<float>(s.Sheet->Width()) : 1, h = s.Sheet ? static_cast<float>(s.Sheet->Height()) : 1;
-    return {s.PixelRect.x / w, s.PixelRect.y / h, (s.PixelRect.x + s.PixelRect.w) / w, (s.PixelRect.y + s.PixelRect.h) / h};
+    float w = s.Sheet ? static_cast<float>(s.Sheet->Width()) : 1,
+          h = s.Sheet ? static_cast<float>(s.Sheet->Height()) : 1;
+    return {s.PixelRect.x / w, s.PixelRect.y / h, (s.PixelRect.x + s.PixelRect.w) / w,
+            (s.PixelRect.y + s.PixelRect.h) / h};
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -162,10 +171,8 @@ void RenderContext::DrawFilledSprite(const Sprite& sprite, const ScreenSprite& p
     Placement p(placement);
     Rgba8 c = ToRgba8(placement.Tint);
     float du = (uv.U1 - uv.U0) * f;
-    if (fromRight)
-        EmitQuad(tex, p, p.Width * (1 - f), 0, p.Width, p.Height, uv.U1 - du, uv.V0, uv.U1, uv.V1, c);
-    else
-        EmitQuad(tex, p, 0, 0, p.Width * f, p.Height, uv.U0, uv.V0, uv.U0 + du, uv.V1, c);
+    if (fromRight) EmitQuad(tex, p, p.Width * (1 - f), 0, p.Width, p.Height, uv.U1 - du, uv.V0, uv.U1, uv.V1, c);
+    else EmitQuad(tex, p, 0, 0, p.Width * f, p.Height, uv.U0, uv.V0, uv.U0 + du, uv.V1, c);
     ++mStats.SpritesDrawn;
 }
 
@@ -176,8 +183,8 @@ void RenderContext::DrawRect(const Rect& pixels, Color color) {
     EmitQuad(0, p, 0, 0, pixels.w, pixels.h, 0, 0, 0, 0, ToRgba8(color));
 }
 
-void RenderContext::DrawTriangles(TextureId texture, const RenderVertex* vertices, int vertexCount,
-                                  const int* indices, int indexCount) {
+void RenderContext::DrawTriangles(TextureId texture, const RenderVertex* vertices, int vertexCount, const int* indices,
+                                  int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
     UseTexture(texture);
     int base = static_cast<int>(mVertices.size());
@@ -211,8 +218,8 @@ TextureId RenderContext::SpriteTexture(const Sprite& sprite) {
         if (!mBackend.HasPixels()) {
             sheet->SetTexture(mBackend.CreateTexture(sheet->Width(), sheet->Height(), nullptr, TextureFilter::Nearest));
         } else if (const Image* pixels = sheet->Pixels()) {
-            sheet->SetTexture(mBackend.CreateTexture(pixels->Width(), pixels->Height(), pixels->Pixels(),
-                                                     TextureFilter::Nearest));
+            sheet->SetTexture(
+                mBackend.CreateTexture(pixels->Width(), pixels->Height(), pixels->Pixels(), TextureFilter::Nearest));
         }
     }
     return sheet->Texture();

@@ -43,14 +43,16 @@ public:
     /// 9-sliced by the sprite's border; `borderScale` screen pixels per sprite pixel of border.
     void DrawSlicedSprite(const Sprite& sprite, const ScreenSprite& placement, float borderScale = 1);
     /// Horizontally filled: the left part (or right part) of `fillAmount` in 0..1 is shown.
-    void DrawFilledSprite(const Sprite& sprite, const ScreenSprite& placement, float fillAmount, bool fromRight = false);
+    void DrawFilledSprite(const Sprite& sprite, const ScreenSprite& placement, float fillAmount,
+                          bool fromRight = false);
     void DrawRect(const Rect& pixels, Color color);
     /// Triangles of a texture made with CreateTexture (0: colour only).
     void DrawTriangles(TextureId texture, const RenderVertex* vertices, int vertexCount, const int* indices,
                        int indexCount);
 
     /// A texture from RGBA rows (top row first), e.g. a glyph atlas; kept until destroyed.
-    TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter = TextureFilter::Nearest);
+    TextureId CreateTexture(int width, int height, const std::uint8_t* rgba,
+                            TextureFilter filter = TextureFilter::Nearest);
     void UpdateTexture(TextureId texture, int x, int y, int width, int height, const std::uint8_t* rgba);
     void DestroyTexture(TextureId texture);
     /// The texture of the sprite's sheet, made on first use; 0 when it has none.

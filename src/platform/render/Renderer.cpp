@@ -93,7 +93,8 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings, std
             backend = SdlRenderBackend::OpenOffscreen(settings.Width, settings.Height, error);
             break;
         case RendererSettings::Kind::Window:
-            backend = SdlRenderBackend::OpenWindow(settings.Title, settings.Width, settings.Height, settings.Vsync, error);
+            backend =
+                SdlRenderBackend::OpenWindow(settings.Title, settings.Width, settings.Height, settings.Vsync, error);
             break;
     }
     if (!backend) return nullptr;
@@ -186,10 +187,12 @@ void Renderer::DrawWorld(World& world, float alpha) {
     mItems.reserve(sprites.size() + tilemaps.size());
     for (std::size_t i = 0; i < sprites.size(); ++i)
         if (sprites[i]->Sprite)
-            mItems.push_back(DrawItem{sprites[i]->SortingOrder, sprites[i]->Object().CreationSerial(), i, sprites[i], false});
+            mItems.push_back(
+                DrawItem{sprites[i]->SortingOrder, sprites[i]->Object().CreationSerial(), i, sprites[i], false});
     std::size_t spriteCount = mItems.size();
     for (std::size_t i = 0; i < tilemaps.size(); ++i)
-        mItems.push_back(DrawItem{tilemaps[i]->SortingOrder, tilemaps[i]->Object().CreationSerial(), i, tilemaps[i], true});
+        mItems.push_back(
+            DrawItem{tilemaps[i]->SortingOrder, tilemaps[i]->Object().CreationSerial(), i, tilemaps[i], true});
     // Both lists come in creation order, so they are usually sorted already.
     auto middle = mItems.begin() + static_cast<std::ptrdiff_t>(spriteCount);
     if (!std::is_sorted(mItems.begin(), middle)) std::sort(mItems.begin(), middle);
@@ -206,8 +209,10 @@ namespace {
 
 // Whether a quad's screen corners leave the screen on one side.
 bool OffScreen(const RenderVertex* v, float w, float h) {
-    return (v[0].X < 0 && v[1].X < 0 && v[2].X < 0 && v[3].X < 0) || (v[0].X > w && v[1].X > w && v[2].X > w && v[3].X > w) ||
-           (v[0].Y < 0 && v[1].Y < 0 && v[2].Y < 0 && v[3].Y < 0) || (v[0].Y > h && v[1].Y > h && v[2].Y > h && v[3].Y > h);
+    return (v[0].X < 0 && v[1].X < 0 && v[2].X < 0 && v[3].X < 0) ||
+           (v[0].X > w && v[1].X > w && v[2].X > w && v[3].X > w) ||
+           (v[0].Y < 0 && v[1].Y < 0 && v[2].Y < 0 && v[3].Y < 0) ||
+           (v[0].Y > h && v[1].Y > h && v[2].Y > h && v[3].Y > h);
 }
 
 }  // namespace

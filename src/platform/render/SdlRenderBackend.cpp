@@ -119,8 +119,7 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, const std::uint
     return static_cast<TextureId>(mTextures.size());
 }
 
-void SdlRenderBackend::UpdateTexture(TextureId texture, int x, int y, int width, int height,
-                                     const std::uint8_t* rgba) {
+void SdlRenderBackend::UpdateTexture(TextureId texture, int x, int y, int width, int height, const std::uint8_t* rgba) {
     SDL_Texture* t = Find(texture);
     if (!t || !rgba) return;
     SDL_Rect r{x, y, width, height};
@@ -148,7 +147,8 @@ void SdlRenderBackend::SetClip(const Rect* pixels) {
         return;
     }
     int x0 = static_cast<int>(std::lround(pixels->x)), y0 = static_cast<int>(std::lround(pixels->y));
-    int x1 = static_cast<int>(std::lround(pixels->x + pixels->w)), y1 = static_cast<int>(std::lround(pixels->y + pixels->h));
+    int x1 = static_cast<int>(std::lround(pixels->x + pixels->w)),
+        y1 = static_cast<int>(std::lround(pixels->y + pixels->h));
     SDL_Rect r{x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
     SDL_RenderSetClipRect(mRenderer, &r);
 }

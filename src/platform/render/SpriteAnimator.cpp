@@ -11,7 +11,9 @@ namespace Brackenholt {
 BH_REGISTER_COMPONENT(SpriteAnimator);
 
 void SpriteAnimator::DeclareFields(FieldList<SpriteAnimator>& f) {
-    f.Add("States", &SpriteAnimator::States).Add("DefaultState", &SpriteAnimator::DefaultState).Add("Speed", &SpriteAnimator::Speed);
+    f.Add("States", &SpriteAnimator::States)
+        .Add("DefaultState", &SpriteAnimator::DefaultState)
+        .Add("Speed", &SpriteAnimator::Speed);
 }
 
 bool SpriteAnimator::Play(const std::string& state) {

@@ -43,8 +43,8 @@ struct ParsedSheet {
     std::vector<std::vector<std::string>> FrameNames;  // per animation, resolved once all are known
 };
 
-std::string ParseSprites(const Json& doc, const std::string& file, const std::shared_ptr<SpriteSheet>& sheet,
-                         float ppu, ParsedSheet& out) {
+std::string ParseSprites(const Json& doc, const std::string& file, const std::shared_ptr<SpriteSheet>& sheet, float ppu,
+                         ParsedSheet& out) {
     auto sprites = doc.find("sprites");
     if (sprites == doc.end() || !sprites->is_object()) return Where(file, "sprites", "expected an object");
     for (auto it = sprites->begin(); it != sprites->end(); ++it) {
@@ -56,7 +56,8 @@ std::string ParseSprites(const Json& doc, const std::string& file, const std::sh
         s.PixelsPerUnit = ppu;
         float r[4];
         auto rect = it->find("rect");
-        if (rect == it->end() || !ReadNumbers(*rect, 4, r)) return Where(file, field + ".rect", "expected [x, y, w, h]");
+        if (rect == it->end() || !ReadNumbers(*rect, 4, r))
+            return Where(file, field + ".rect", "expected [x, y, w, h]");
         if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[0] + r[2] > static_cast<float>(sheet->Width()) ||
             r[1] + r[3] > static_cast<float>(sheet->Height()))
             return Where(file, field + ".rect", "lies outside the sheet's image");
@@ -97,7 +98,8 @@ std::string ParseAnimations(const Json& doc, const std::string& file, ParsedShee
         }
         auto fps = it->find("fps");
         if (fps != it->end()) {
-            if (!fps->is_number() || fps->get<float>() <= 0) return Where(file, field + ".fps", "expected a positive number");
+            if (!fps->is_number() || fps->get<float>() <= 0)
+                return Where(file, field + ".fps", "expected a positive number");
             a.Fps = fps->get<float>();
         }
         auto loop = it->find("loop");
@@ -159,7 +161,8 @@ std::string SpriteLibrary::ReadSheet(const std::string& jsonPath, std::vector<Pe
     std::string error;
     if (!Image::ReadPngSize(imagePath.string(), w, h, error))
         return Where(jsonPath, "image", imagePath.string() + ": " + error);
-    auto sheet = std::make_shared<SpriteSheet>(std::filesystem::path(jsonPath).stem().string(), imagePath.string(), w, h);
+    auto sheet =
+        std::make_shared<SpriteSheet>(std::filesystem::path(jsonPath).stem().string(), imagePath.string(), w, h);
 
     ParsedSheet parsed;
     error = ParseSprites(doc, jsonPath, sheet, ppu, parsed);

@@ -63,8 +63,7 @@ const Vec2* SpriteRenderer::TransformCorners() const {
     const GameObject& o = Object();
     CornerCache& c = mCache;
     std::uint32_t version = ChainVersion(o);
-    if (!c.Valid || c.Version != version || c.SpritePtr != Sprite.get() || c.FlipX != FlipX ||
-        c.FlipY != FlipY) {
+    if (!c.Valid || c.Version != version || c.SpritePtr != Sprite.get() || c.FlipX != FlipX || c.FlipY != FlipY) {
         Vec3 scale = o.LossyScale();
         WorldCorners(o.Position().XY(), o.Rotation(), Vec2{scale.x, scale.y}, c.Corners);
         c.Version = version;

@@ -8,7 +8,10 @@ SpriteSheet::SpriteSheet(std::string name, std::string imagePath, int width, int
     : mName(std::move(name)), mImagePath(std::move(imagePath)), mWidth(width), mHeight(height) {}
 
 SpriteSheet::SpriteSheet(std::string name, Image pixels)
-    : mName(std::move(name)), mWidth(pixels.Width()), mHeight(pixels.Height()), mPixels(std::move(pixels)),
+    : mName(std::move(name)),
+      mWidth(pixels.Width()),
+      mHeight(pixels.Height()),
+      mPixels(std::move(pixels)),
       mTriedLoading(true) {}
 
 const Image* SpriteSheet::Pixels() const {

@@ -71,8 +71,8 @@ std::string Tilemap::CheckCells() const {
             if (index == -2)
                 return "Rows[" + std::to_string(r) + "]: '" + std::string(1, Rows[r][x]) + "' names no tile";
             if (index >= static_cast<int>(Palette.size()))
-                return "Rows[" + std::to_string(r) + "]: '" + std::string(1, Rows[r][x]) +
-                       "' is past the palette of " + std::to_string(Palette.size());
+                return "Rows[" + std::to_string(r) + "]: '" + std::string(1, Rows[r][x]) + "' is past the palette of " +
+                       std::to_string(Palette.size());
             if (index >= 0 && !Palette[static_cast<std::size_t>(index)])
                 return "Palette[" + std::to_string(index) + "]: no sprite";
         }

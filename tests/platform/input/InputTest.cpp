@@ -52,7 +52,7 @@ TEST_F(ScriptedInputTest, PointerPressHoldAndReleaseByFrame) {
         seen.push_back(Read(*mInput));
     }
     const std::vector<PointerFrame> expected = {
-        {false, false, false, {0, 0}},  {true, false, true, {10, 20}}, {false, false, true, {30, 40}},
+        {false, false, false, {0, 0}},  {true, false, true, {10, 20}},   {false, false, true, {30, 40}},
         {false, true, false, {35, 45}}, {false, false, false, {35, 45}}, {true, false, true, {1, 2}},
         {false, true, false, {1, 2}},   {true, true, false, {6, 6}},
     };

@@ -64,9 +64,9 @@ TEST_F(OffscreenTest, ScreenshotShowsTheFrameWithSpritesInOrder) {
     ASSERT_EQ(image.Width(), 320);
     ASSERT_EQ(image.Height(), 180);
     EXPECT_EQ(Rgb(image, 5, 5), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(Rgb(image, 60, 90), (std::vector<int>{255, 0, 0}));     // red spans x in [10, 110)
-    EXPECT_EQ(Rgb(image, 170, 90), (std::vector<int>{0, 0, 255}));    // blue over green
-    EXPECT_EQ(Rgb(image, 250, 90), (std::vector<int>{0, 255, 0}));    // green alone
+    EXPECT_EQ(Rgb(image, 60, 90), (std::vector<int>{255, 0, 0}));   // red spans x in [10, 110)
+    EXPECT_EQ(Rgb(image, 170, 90), (std::vector<int>{0, 0, 255}));  // blue over green
+    EXPECT_EQ(Rgb(image, 250, 90), (std::vector<int>{0, 255, 0}));  // green alone
     EXPECT_GE(image.DistinctColors(), 4u);
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Material.h"
-#include "platform/render/SpriteLibrary.h"
 #include "platform/render/RenderFixture.h"
+#include "platform/render/SpriteLibrary.h"
 
 namespace Brackenholt {
 namespace {
@@ -77,7 +77,8 @@ TEST(SpriteLibrary, BadSheetsStopWithOneLineNamingFileAndField) {
         {R"({"image": "Z.png", "sprites": {"Red": {"rect": [0, 0, 4, 4]}}})", "sprites.Red: there is another"},
         {R"({"image": "Z.png", "sprites": {}, "animations": {"A": {"frames": ["Gone"]}}})",
          "animations.A.frames: there is no sprite named \"Gone\""},
-        {R"({"image": "Z.png", "sprites": {}, "animations": {"A": {"frames": ["Red"], "fps": 0}}})", "animations.A.fps"},
+        {R"({"image": "Z.png", "sprites": {}, "animations": {"A": {"frames": ["Red"], "fps": 0}}})",
+         "animations.A.fps"},
         {R"({"image": "Missing.png", "sprites": {}})", "image:"},
         {R"({"image": "Z.png", "sprites": )", "is not valid JSON"},
         {R"({"sprites": {}})", "image: expected"},

@@ -13,7 +13,8 @@ TEST(Tilemap, WorldToCellRoundsDown) {
         float X;
         int Cell;
     };
-    for (Case c : {Case{-0.5f, -1}, Case{0, 0}, Case{0.99f, 0}, Case{1, 1}, Case{-1, -1}, Case{-1.01f, -2}, Case{45.2f, 45}}) {
+    for (Case c :
+         {Case{-0.5f, -1}, Case{0, 0}, Case{0.99f, 0}, Case{1, 1}, Case{-1, -1}, Case{-1.01f, -2}, Case{45.2f, 45}}) {
         EXPECT_EQ(Tilemap::WorldToCell(Vec3{c.X, c.X, 0}), (Cell{c.Cell, c.Cell})) << c.X;
         EXPECT_EQ(Tilemap::CellToWorld(Cell{c.Cell, c.Cell}), (Vec3{float(c.Cell), float(c.Cell), 0}));
     }

@@ -32,13 +32,13 @@ TEST_F(VisibilityTest, NoticesComeOnEnteringAndLeavingTheViewOnly) {
     // The view spans x in [-9.6, 9.6]; the sprite is one unit wide.
     SpriteRenderer* r = MakeSprite("Red", Vec2{0, 0});
     NoticeLog* log = Watch(r);
-    Frame();  // 0: comes into view
-    Frame();  // 1: still in view, no notice
+    Frame();                                     // 0: comes into view
+    Frame();                                     // 1: still in view, no notice
     r->Object().SetPosition(Vec3{10.2f, 0, 0});  // its left edge at 9.7: out
-    Frame();  // 2
-    Frame();  // 3
+    Frame();                                     // 2
+    Frame();                                     // 3
     r->Object().SetPosition(Vec3{10.0f, 0, 0});  // its left edge at 9.5: in again
-    Frame();  // 4
+    Frame();                                     // 4
     EXPECT_EQ(log->Notices, (Log{"visible@0", "invisible@2", "visible@4"}));
 }
 

@@ -67,10 +67,10 @@ TEST(WindowSmoke, ScreenshotUnderXvfbIsNotBlank) {
     std::string log = dir.Path() + "/smoke.log";
     // The renderer images differ between drivers, so the driver is pinned unless the caller chose one.
     std::string driver = std::getenv("SDL_RENDER_DRIVER") ? "" : "SDL_RENDER_DRIVER=opengl ";
-    std::string command = std::string(kShotVariable) + "='" + shot + "' " + driver +
-                          "xvfb-run -a -s '-screen 0 1280x720x24' '" + SelfPath() +
-                          "' --gtest_filter=WindowSmoke.DISABLED_DrawsIntoARealWindow --gtest_also_run_disabled_tests > '" +
-                          log + "' 2>&1";
+    std::string command =
+        std::string(kShotVariable) + "='" + shot + "' " + driver + "xvfb-run -a -s '-screen 0 1280x720x24' '" +
+        SelfPath() + "' --gtest_filter=WindowSmoke.DISABLED_DrawsIntoARealWindow --gtest_also_run_disabled_tests > '" +
+        log + "' 2>&1";
     int status = std::system(command.c_str());
     std::stringstream output;
     output << std::ifstream(log).rdbuf();
