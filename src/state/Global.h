@@ -79,10 +79,9 @@ public:
     static void ResetData();
     /// Experience needed to leave the current level.
     static int ExpToNextLevel();
-    /// The drop where an enemy died, at the object's position.
+    /// The drop table: at most one pickup at the object's position (a chest, and nothing
+    /// else, when asked for one); at most one heart, bomb and magnet lie at a time.
     static void GeneratePowerUp(GameObject& enemy, bool genTreasureChest);
-    /// Makes the drops once the pickups install it; while it is empty nothing drops.
-    static std::function<void(GameObject& enemy, bool genTreasureChest)> PowerUpDrop;
 
     /// The registry; created (and its systems initialised) on first access.
     static Global& Instance();

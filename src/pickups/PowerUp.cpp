@@ -1,0 +1,33 @@
+#include "pickups/PowerUp.h"
+
+#include "arena/Player.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
+#include "state/Global.h"
+
+namespace Brackenholt {
+
+void PowerUp::Update() {
+    if (mFlyingToPlayer) Fly();
+}
+
+void PowerUp::Fly() {
+    if (mFlyingToPlayerFrameCount == 0)
+        if (auto* sprite = Object().GetComponent<SpriteRenderer>()) sprite->SortingOrder = FlyingSortingOrder;
+    ++mFlyingToPlayerFrameCount;
+    if (!Player::Default) return;
+
+    GameObject& self = Object();
+    Vec3 d = Player::Default->Object().Position() - self.Position();
+    float distance = d.Length();
+    Vec3 direction = d.Normalized();
+    float dt = GetEngine().GetTime().DeltaTime();
+    float speed = mFlyingToPlayerFrameCount <= BackOffFrames
+                      ? -BackOffSpeed
+                      : 2 * Player::Default->MovementSpeed * Global::MovementSpeedRate.Value();
+    self.SetPosition(self.Position() + direction * (speed * dt));
+    if (distance < ArriveDistance) Execute();
+}
+
+}  // namespace Brackenholt
