@@ -18,6 +18,7 @@ ImGuiDebugBackend::ImGuiDebugBackend(SDL_Window* window) : mWindow(window) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // an overlay has no layout worth saving into the working folder
     io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the overlay takes no input; the game owns the cursor
     ImGui::StyleColorsDark();
     if (mWindow) mPlatformStarted = ImGui_ImplSDL2_InitForSDLRenderer(mWindow);
     unsigned char* pixels = nullptr;
