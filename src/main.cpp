@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "flow/AutoPlayer.h"
 #include "flow/GameBootstrap.h"
 #include "flow/RunTracker.h"
 #include "platform/app/CommandLine.h"
@@ -15,6 +16,7 @@
 #include "platform/app/Platform.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/DataDirectory.h"
 
@@ -88,6 +90,13 @@ int Run(const CommandLineOptions& options) {
     if (std::string error = InstallGame(engine); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitBadContent;
+    }
+
+    if (options.Autoplay) {
+        AutoPlayer::Settings play;
+        play.Shop = options.AutoplayShop;
+        play.Seed = seed;
+        engine.AddServiceAfter<Input>(std::make_unique<AutoPlayer>(engine, play));
     }
 
     std::string scene;

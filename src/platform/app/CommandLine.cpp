@@ -98,7 +98,7 @@ const std::vector<CommandLineOption> kOptions = {
      [](CommandLineOptions& o, std::string_view v) { return Text(o.DataDir, v); }},
     {"--content-dir", "DIR", "load content from DIR instead of the installed content", true,
      [](CommandLineOptions& o, std::string_view v) { return Text(o.ContentDir, v); }},
-    {"--autoplay", "", "a built-in player steers, picks upgrades and clicks through screens", false,
+    {"--autoplay", "", "a built-in player steers, picks upgrades and clicks through screens", true,
      [](CommandLineOptions& o, std::string_view) { o.Autoplay = true; return std::string(); }},
     {"--screenshot", "FRAME:FILE", "write that frame as PNG", true, StoreScreenshot},
     {"--report", "FILE", "at exit, write a JSON report: frames, frame times, object counts", true,

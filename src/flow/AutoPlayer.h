@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineService.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+
+namespace Brackenholt {
+
+class GameObject;
+class Input;
+
+/// The built-in player for demos, soaks and benchmarks. It uses only what a person has:
+/// it drags the pointer to steer (away from enemies, toward pickups, never still for long)
+/// and presses buttons where they are on screen: the start button, an offered upgrade by a
+/// simple preference, the chest's confirm button, the end screens' back buttons.
+class AutoPlayer : public EngineService {
+public:
+    struct Settings {
+        /// Also buy the cheapest affordable coin upgrade on the start screen before each run.
+        bool Shop = false;
+        std::uint64_t Seed = 1;
+    };
+    AutoPlayer(Engine& engine, Settings settings);
+
+    /// Added right after the input service, so its presses are this frame's input.
+    void BeginFrame(Engine& engine) override;
+
+private:
+    void Send(int kind, Vec2 pixels);
+    bool PressButton(const GameObject& button);
+    bool HandleScreens(Engine& engine);
+    void Steer(Engine& engine);
+    void ReleaseSteering();
+    Vec2 ScreenCentre() const;
+
+    Engine& mEngine;
+    Settings mSettings;
+    Random mRandom;  // its own draws: the game's random source is the game's alone
+    bool mSteering = false;
+    bool mTapPending = false;
+    Vec2 mTapAt{};
+    int mWait = 0;  // frames to wait before the next press, so each screen is seen
+    float mWanderAngle = 0;
+};
+
+}  // namespace Brackenholt
