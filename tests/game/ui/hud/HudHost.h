@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -28,9 +29,11 @@ protected:
     using SceneExtras = std::function<void(World&)>;
 
     /// Boots the scene and runs its first frame, in which the controller opens the HUD.
-    void Launch(const SceneExtras& extras = {}) {
+    void Launch(const SceneExtras& extras = {}, std::uint64_t seed = 1) {
         mHost.reset();  // one engine at a time: the old one must go first
-        mHost = std::make_unique<GameHost>();
+        GameHostOptions options;
+        options.Seed = seed;
+        mHost = std::make_unique<GameHost>(options);
         mHost->GetWorld().RegisterScene("HudTest", [extras](World& world) {
             world.CreateObject("GameUIController")->AddComponent<GameUIController>();
             if (extras) extras(world);

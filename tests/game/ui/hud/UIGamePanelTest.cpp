@@ -7,7 +7,10 @@
 
 #include "arena/EnemyGenerator.h"
 #include "arena/LevelConfig.h"
+#include "arena/Player.h"
 #include "flow/UIGamePassPanel.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/input/ScriptedInput.h"
 #include "game/ui/hud/HudHost.h"
 #include "state/Global.h"
 
@@ -208,38 +211,78 @@ void AddTwoWaveSpawner(World& world) {
     world.CreateObject("EnemyGenerator")->AddComponent<EnemyGenerator>()->Config = config;
 }
 
-TEST_F(HudTest, RunIsPassedOnlyInAFrameWithTheLastWaveOverAndNoEnemyLeft) {
-    Launch(AddTwoWaveSpawner);
-    EnemyGenerator& spawner = *Host().GetWorld().FindFirst<EnemyGenerator>();
-    Hud().ExpUpgradePanel->Hide();
-    Clock().SetTimeScale(1);
-    EnemyGenerator::EnemyCount = 1;
-
-    // Between the waves, and through the last one, the run goes on.
-    bool sawGap = false, sawLastWavePlaying = false;
-    while (!(spawner.LastWave() && !spawner.CurrentWave())) {
-        Host().Step();
-        ASSERT_LT(Clock().FrameCount(), 400u);
-        sawGap = sawGap || (!spawner.LastWave() && !spawner.CurrentWave());
-        sawLastWavePlaying = sawLastWavePlaying || (spawner.LastWave() && spawner.CurrentWave());
-        ASSERT_NE(OpenHud(), nullptr);
+class PassTest : public HudTest {
+protected:
+    void Start(const SceneExtras& more = {}) {
+        Launch([more](World& world) {
+            AddTwoWaveSpawner(world);
+            if (more) more(world);
+        });
+        Hud().ExpUpgradePanel->Hide();
+        Clock().SetTimeScale(1);
     }
+    EnemyGenerator& Spawner() { return *Host().GetWorld().FindFirst<EnemyGenerator>(); }
+    bool Exhausted() { return Spawner().LastWave() && !Spawner().CurrentWave(); }
+    UIGamePassPanel* PassPanel() { return Host().Services().Panels->Get<UIGamePassPanel>(); }
+};
+
+TEST_F(PassTest, PassedInTheFrameTheLastWaveEndsWithNoEnemyAlive) {
+    Start();
+    bool sawGap = false, sawLastWavePlaying = false;
+    while (!Exhausted()) {
+        ASSERT_NE(OpenHud(), nullptr) << "frame " << Clock().FrameCount();
+        ASSERT_EQ(PassPanel(), nullptr);
+        ASSERT_LT(Clock().FrameCount(), 400u);
+        Host().Step();
+        sawGap = sawGap || (!Spawner().LastWave() && !Spawner().CurrentWave());
+        sawLastWavePlaying = sawLastWavePlaying || (Spawner().LastWave() && Spawner().CurrentWave());
+    }
+    EXPECT_TRUE(sawGap);  // the frame between two waves did not pass the run
     EXPECT_TRUE(sawLastWavePlaying);
-    EXPECT_TRUE(sawGap);
-    // Exhausted, but one enemy still alive.
+    EXPECT_EQ(OpenHud(), nullptr);
+    ASSERT_NE(PassPanel(), nullptr);
+    EXPECT_EQ(Host().Services().Panels->OpenPanelNames(), (std::vector<std::string>{"UIGamePassPanel"}));
+    EXPECT_EQ(Host().PlayedCount("GamePass"), 1);
+}
+
+TEST_F(PassTest, AnEnemyAliveAfterTheLastWaveKeepsTheRunGoing) {
+    Start();
+    EnemyGenerator::EnemyCount = 1;
+    ASSERT_TRUE(Host().StepUntil([&] { return Exhausted(); }, 400));
     Host().Step(20);
     ASSERT_NE(OpenHud(), nullptr);
-    EXPECT_EQ(Host().Services().Panels->Get<UIGamePassPanel>(), nullptr);
+    EXPECT_EQ(PassPanel(), nullptr);
 
     EnemyGenerator::EnemyCount = 0;
-    float scaleBefore = Clock().TimeScale();
+    EXPECT_EQ(Clock().TimeScale(), 1);
     Host().Step();
     EXPECT_EQ(OpenHud(), nullptr);
-    ASSERT_NE(Host().Services().Panels->Get<UIGamePassPanel>(), nullptr);
-    EXPECT_EQ(Host().Services().Panels->OpenPanelNames(), (std::vector<std::string>{"UIGamePassPanel"}));
-    EXPECT_EQ(scaleBefore, 1);
-    EXPECT_EQ(Clock().TimeScale(), 0);  // the pass panel's own doing
-    EXPECT_EQ(Host().PlayedCount("GamePass"), 1);
+    ASSERT_NE(PassPanel(), nullptr);
+    EXPECT_EQ(Clock().TimeScale(), 0);  // the pass panel's own doing; the HUD leaves it alone
+}
+
+TEST_F(PassTest, TheHerosInputIsResetWhenTheRunIsPassed) {
+    Start([](World& world) {
+        GameObject* hero = FindTemplate(world.GetEngine(), "Player");
+        ASSERT_NE(hero, nullptr);
+        world.Instantiate(*hero)->SetActive(true);
+    });
+    ASSERT_NE(Player::Default, nullptr);
+    EnemyGenerator::EnemyCount = 1;
+    // Hold a drag, so that the hero walks with its looped footsteps.
+    std::uint64_t frame = Host().GetEngine().FramesRun();
+    Host().Script().PointerDown(frame, {900, 500});
+    for (int i = 1; i <= 10; ++i) Host().Script().PointerMove(frame + static_cast<std::uint64_t>(i), {900.0f + 20.0f * static_cast<float>(i), 500});
+    ASSERT_TRUE(Host().StepUntil([&] { return Exhausted(); }, 400));
+    ASSERT_EQ(Host().Sounds().ActiveChannels(), 1);
+
+    EnemyGenerator::EnemyCount = 0;
+    Host().Step();
+    ASSERT_NE(PassPanel(), nullptr);
+    bool walkStopped = false;
+    for (const SoundRecord& r : Host().Sounds().Records())
+        walkStopped = walkStopped || (r.Name == "Walk" && r.What == SoundRecord::Kind::Stopped && r.Frame == Clock().FrameCount());
+    EXPECT_TRUE(walkStopped);
 }
 
 TEST_F(HudTest, WithoutASpawnerTheRunIsNeverPassed) {
