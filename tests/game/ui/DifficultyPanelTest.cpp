@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/EnemyGenerator.h"
 #include "game/ui/StartScreenHost.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/UiImage.h"
@@ -93,6 +94,21 @@ TEST_F(DifficultyTest, AStoredDifficultyWithoutAButtonHighlightsNone) {
         Tap(*Buttons(panel)[0]);
         EXPECT_EQ(Highlighted(panel), 0);
     }
+}
+
+TEST_F(DifficultyTest, TheNextRunPlaysTheScriptOfTheChosenButton) {
+    Launch();
+    DifficultyPanel& panel = OpenChoice();
+    std::size_t buttons = Buttons(panel).size();
+    Tap(*Buttons(panel)[2]);
+    Tap(panel.BtnClose->Object());
+    Tap(StartPanel().BtnStartGame->Object());
+
+    auto* spawner = Host().GetWorld().FindFirst<EnemyGenerator>();
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_EQ(spawner->Configs.size(), buttons);  // one button per script, in the same order
+    EXPECT_EQ(spawner->Config, spawner->Configs[2]);
+    EXPECT_EQ(Global::Difficulty.Value(), 2);
 }
 
 }  // namespace
