@@ -92,7 +92,24 @@ void BM_FindByTypeAmongMany(benchmark::State& state) {
 }
 BENCHMARK(BM_FindByTypeAmongMany);
 
-// The yardstick for the one above: visiting 100 components already in a list.
+// What the index saves: asking each of the 10,000 objects for the component.
+void BM_ScanEveryObjectForType(benchmark::State& state) {
+    Engine engine;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 10000; ++i) {
+        GameObject* o = engine.GetWorld().CreateObject("o");
+        if (i % 100 == 0) o->AddComponent<Wanted>();
+        else o->AddComponent<Unwanted>();
+        objects.push_back(o);
+    }
+    for (auto _ : state) {
+        for (GameObject* o : objects)
+            if (Wanted* w = o->GetComponent<Wanted>()) ++w->Visits;
+    }
+}
+BENCHMARK(BM_ScanEveryObjectForType);
+
+// The yardstick for find-by-type: visiting 100 components already in a list.
 void BM_Visit100Components(benchmark::State& state) {
     Engine engine;
     std::vector<Wanted*> list;
