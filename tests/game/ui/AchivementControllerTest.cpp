@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "flow/UIGameOverPanel.h"
 #include "game/ui/StartScreenHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/render/Sprite.h"
@@ -11,6 +12,7 @@
 #include "progression/AchievementSystem.h"
 #include "state/Global.h"
 #include "ui/AchivementController.h"
+#include "ui/UIGamePanel.h"
 
 namespace Brackenholt::Testing {
 namespace {
@@ -128,6 +130,36 @@ TEST_F(ToastTest, ARunThatEndsWhileACardShowsLeavesNothingBehind) {
     Host().Step(20);
     EXPECT_TRUE(Global::System<AchievementSystem>()->Items()[4]->Unlocked);
     EXPECT_EQ(Host().PlayedCount("Achievement"), 1);
+}
+
+// The same through a whole run: the HUD's own toast, the hero's death, the back button.
+TEST_F(StartScreenTest, AToastShowingWhenTheRunEndsGoesWithTheRunScene) {
+    Launch();
+    std::size_t listeners = AchievementSystem::OnAchievementUnlocked.SubscriberCount();
+    Tap(StartPanel().BtnStartGame->Object());
+    auto* hud = Host().Services().Panels->Get<UIGamePanel>();
+    ASSERT_NE(hud, nullptr);
+    AchivementController* toast = hud->AchivementController.Get();
+    ASSERT_NE(toast, nullptr);
+    ObjectHandle card = toast->AchivementItem->Object().Handle();
+
+    Global::Level = 30;
+    Host().Step(10);
+    ASSERT_EQ(toast->Title->GetText(), "<b>成就 30 级 达成!</b>");
+    EXPECT_TRUE(card.Get()->ActiveInHierarchy());
+    auto* over = Host().Services().Panels->Open<UIGameOverPanel>();  // as the hero's death does
+    Host().Step(5);
+    Tap(over->BtnBackToStart->Object());
+
+    ASSERT_NE(Host().Services().Panels->Get<UIGameStartPanel>(), nullptr);
+    EXPECT_FALSE(card.IsAlive());
+    EXPECT_TRUE(Host().GetWorld().FindAll<AchivementController>().empty());
+    EXPECT_EQ(AchievementSystem::OnAchievementUnlocked.SubscriberCount(), listeners);
+    int announced = Host().PlayedCount("Achievement");
+    Global::Level = 50;
+    Host().Step(20);
+    EXPECT_TRUE(Global::System<AchievementSystem>()->Items()[5]->Unlocked);
+    EXPECT_EQ(Host().PlayedCount("Achievement"), announced);
 }
 
 }  // namespace
