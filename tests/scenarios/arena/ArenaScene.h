@@ -29,6 +29,10 @@ protected:
         mHost.reset();  // one engine at a time: an engine's end restores the one before it
         mHost = std::make_unique<GameHost>(options);
         mHost->Boot("Game");
+        // The HUD opens on the weapon choice and pauses the run; these cases are about the
+        // arena alone, so it goes before it starts.
+        for (GameObject* root : GetWorld().Roots())
+            if (root->Name() == "GameUIController") root->Destroy();
     }
     /// The scene without its wave spawner, for cases that place their own enemies.
     void LaunchWithoutWaves(GameHostOptions options = {}) {
