@@ -33,6 +33,8 @@ protected:
         mHost.reset();  // one engine at a time: the old one must go first
         GameHostOptions options;
         options.Seed = seed;
+        options.Width = mScreenWidth;
+        options.Height = mScreenHeight;
         mHost = std::make_unique<GameHost>(options);
         mHost->GetWorld().RegisterScene("HudTest", [extras](World& world) {
             world.CreateObject("GameUIController")->AddComponent<GameUIController>();
@@ -73,6 +75,9 @@ protected:
     static std::string TextOf(const Ref<Text>& text) { return text.Get() ? text->GetText() : "<unbound>"; }
 
     std::unique_ptr<GameHost> mHost;
+    /// The screen of the next Launch, in pixels.
+    int mScreenWidth = 1920;
+    int mScreenHeight = 1080;
 };
 
 }  // namespace Brackenholt::Testing
