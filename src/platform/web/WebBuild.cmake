@@ -35,6 +35,11 @@ set_target_properties(PkgConfig::IMGUI PROPERTIES
 add_custom_target(brackenholt_content)
 
 set(BRACKENHOLT_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}")
+# SDL's audio code calls these from inline JS, which the linker cannot see. In a response file,
+# since their $ would not survive CMake's quoting for Ninja and the shell.
+set(BRACKENHOLT_WEB_LINK_RESPONSE "${PROJECT_BINARY_DIR}/web-link-flags.rsp")
+file(WRITE "${BRACKENHOLT_WEB_LINK_RESPONSE}"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
 
 # brackenholt_web_page(TARGET PAGE): links TARGET as <output>/TARGET.js + .wasm + .data with
 # the content and the font packed in, next to a copy of the PAGE (html) as index.html.
@@ -48,9 +53,7 @@ function(brackenholt_web_page target page)
     -fwasm-exceptions
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1
-    # SDL's audio code calls these from inline JS, which the linker cannot see; a $ in the
-    # flag would not survive the Ninja and shell quoting, so they come as runtime methods.
-    -sEXPORTED_RUNTIME_METHODS=autoResumeAudioContext,dynCall
+    "SHELL:@${BRACKENHOLT_WEB_LINK_RESPONSE}"
     -sENVIRONMENT=web
     "SHELL:--js-library ${BRACKENHOLT_WEB_DIR}/BrowserLibrary.js"
     "SHELL:--pre-js ${BRACKENHOLT_WEB_DIR}/PagePrelude.js"

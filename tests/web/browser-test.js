@@ -1,0 +1,181 @@
+// Browser tests of the web build in Debian's Chromium with a phone's viewport and touch.
+//   node tests/web/browser-test.js --game build-web --probe build/web/tests/web/probe/web --out DIR
+// Each suite serves one page folder and runs its checks in order on one page; a failed check
+// ends its suite. Ends with "N passed, N failed"; exits 1 when anything failed.
+'use strict';
+const path = require('path');
+const { launchBrowser, PageUnderTest, PHONE, ensureDir, withTimeout } = require('./lib/browser');
+const { serveFolder } = require('./lib/server');
+
+// ---- The engine probe: the platform layer alone ------------------------------------------
+
+// A check that takes longer than this has hung.
+const CHECK_TIMEOUT_MS = 90000;
+
+const probeChecks = [
+  ['loads without console errors', async (t) => {
+    await t.expectResponsive();
+    await t.waitForDrawnFrames(3);
+    t.expectNoConsoleErrors();
+  }],
+  ['draws a frame that is not blank', async (t) => {
+    await t.waitForDrawnFrames(2);
+    await t.expectNotBlank('first-frame');
+  }],
+  ['back buffer is the page size times the pixel ratio', async (t) => {
+    const s = await t.waitForState((v) => v.outputWidth !== undefined, 'the output size');
+    const want = { w: PHONE.viewport.width * PHONE.deviceScaleFactor, h: PHONE.viewport.height * PHONE.deviceScaleFactor };
+    if (Number(s.outputWidth) !== want.w || Number(s.outputHeight) !== want.h) {
+      throw new Error(`output ${s.outputWidth}×${s.outputHeight}, expected ${want.w}×${want.h}`);
+    }
+  }],
+  ['a pixel ratio of 3 is capped at 2', async (t) => {
+    const dense = await PageUnderTest.open(t.browser, t.url, t.outDir, `${t.name}-ratio3`, { deviceScaleFactor: 3 });
+    try {
+      const s = await dense.waitForState((v) => v.outputWidth !== undefined, 'the output size at ratio 3');
+      if (Number(s.outputWidth) !== 1688 || Number(s.outputHeight) !== 780) {
+        throw new Error(`output ${s.outputWidth}×${s.outputHeight} at ratio 3, expected 1688×780`);
+      }
+      dense.expectNoConsoleErrors();
+    } finally {
+      await dense.close();
+    }
+  }],
+  ['a tap reaches the input layer once, in back-buffer pixels', async (t) => {
+    const before = Number((await t.state()).pointerDowns || 0);
+    await t.tap(211, 97);
+    const s = await t.waitForState((v) => Number(v.pointerUps || 0) > 0 && Number(v.pointerDowns) > before, 'the tap');
+    await t.waitForDrawnFrames(5);
+    const after = await t.state();
+    if (Number(after.pointerDowns) !== before + 1) throw new Error(`one tap gave ${after.pointerDowns - before} presses`);
+    const x = Number(s.pointerDownX), y = Number(s.pointerDownY);
+    if (Math.abs(x - 211 * 2) > 2 || Math.abs(y - 97 * 2) > 2) throw new Error(`tap at (422, 194) px arrived at (${x}, ${y})`);
+  }],
+  ['the page follows a resize', async (t) => {
+    await t.page.setViewportSize({ width: 700, height: 350 });
+    await t.waitForState((v) => Number(v.outputWidth) === 1400 && Number(v.outputHeight) === 700, 'a 1400×700 back buffer');
+    await t.page.setViewportSize(PHONE.viewport);
+    await t.waitForState((v) => Number(v.outputWidth) === 1688, 'the back buffer back at 1688 wide');
+  }],
+  ['the save store survives a reload', async (t) => {
+    const first = await t.waitForState((v) => v.visits !== undefined, 'the store to open');
+    if (first.storePersistent !== '1') throw new Error('the store runs in memory: the save folder is not usable');
+    await t.waitForState((v) => Number(v.savesCompleted) >= 1 && v.savePending === '0', 'the write-back to IndexedDB');
+    await t.reload();
+    const second = await t.waitForState((v) => v.visits !== undefined, 'the store to open after the reload');
+    if (Number(second.visits) !== Number(first.visits) + 1) {
+      throw new Error(`visits went from ${first.visits} to ${second.visits} over a reload`);
+    }
+    t.expectNoConsoleErrors();
+  }],
+  ['the save store survives a closed tab', async (t) => {
+    const before = await t.waitForState((v) => v.visits !== undefined && v.savePending === '0' &&
+                                             Number(v.savesCompleted) >= 1, 'the store written back');
+    await t.reopenInNewTab();
+    const after = await t.waitForState((v) => v.visits !== undefined, 'the store to open in a new tab');
+    if (Number(after.visits) !== Number(before.visits) + 1) {
+      throw new Error(`visits went from ${before.visits} to ${after.visits} in a new tab`);
+    }
+  }],
+  ['frame rate', async (t) => {
+    const fps = await t.measureFps(5);
+    t.note(`${fps.drawn.toFixed(1)} frames drawn a second (${fps.animation.toFixed(1)} animation frames)`);
+  }],
+];
+
+// ---- The game ----------------------------------------------------------------------------
+// Checks of the game itself go here, in the order a player meets them: tap the start button,
+// drag the hero, an autoplay run (`?autoplay&seed=N`), coins surviving t.reload(). t.tap,
+// t.drag, t.state/t.waitForState (values of PublishTestValue) and t.expectNotBlank help.
+
+const gameChecks = [
+  ['loads without console errors', async (t) => {
+    await t.expectResponsive();
+    await t.waitForDrawnFrames(3);
+    t.expectNoConsoleErrors();
+  }],
+  ['the start screen is not blank', async (t) => {
+    await t.waitForDrawnFrames(10);
+    await t.expectNotBlank('start-screen');
+  }],
+  ['frame rate', async (t) => {
+    const fps = await t.measureFps(5);
+    t.note(`${fps.drawn.toFixed(1)} frames drawn a second (${fps.animation.toFixed(1)} animation frames)`);
+  }],
+];
+
+// ------------------------------------------------------------------------------------------
+
+function parseArgs(argv) {
+  const options = { out: path.resolve('build/web-test') };
+  for (let i = 0; i < argv.length; i++) {
+    const name = argv[i].replace(/^--/, '');
+    if (!['game', 'probe', 'out'].includes(name) || i + 1 >= argv.length) {
+      throw new Error(`usage: browser-test.js [--game DIR] [--probe DIR] [--out DIR] (at ${argv[i]})`);
+    }
+    options[name] = path.resolve(argv[++i]);
+  }
+  return options;
+}
+
+async function runSuite(browser, name, folder, query, checks, outDir, totals) {
+  console.log(`== ${name} (${folder})`);
+  const missing = [];
+  const server = await serveFolder(folder, (file) => missing.push(file));
+  let page = null;
+  try {
+    const start = Date.now();
+    page = await PageUnderTest.open(browser, server.url + query, outDir, name.replace(/\W+/g, '-'));
+    page.note = (text) => console.log(`     ${text}`);
+    console.log(`     page loaded in ${Date.now() - start} ms`);
+    for (const [label, check] of checks) {
+      const t0 = Date.now();
+      try {
+        await withTimeout(check(page), CHECK_TIMEOUT_MS, label);
+        totals.passed++;
+        console.log(`  ok   ${label} (${Date.now() - t0} ms)`);
+      } catch (error) {
+        totals.failed++;
+        console.log(`  FAIL ${label}: ${error.message}`);
+        const skipped = checks.length - checks.findIndex(([l]) => l === label) - 1;
+        if (skipped > 0) {
+          totals.skipped += skipped;
+          console.log(`  skip ${skipped} later check(s) of ${name}`);
+        }
+        console.log(`     console of the page:\n       ${page.consoleLines.slice(-20).join('\n       ') || '(empty)'}`);
+        if (missing.length) console.log(`     files asked for but missing: ${missing.join(', ')}`);
+        break;
+      }
+    }
+  } catch (error) {
+    totals.failed++;
+    totals.skipped += checks.length;
+    console.log(`  FAIL ${name} could not be opened: ${error.message}`);
+  } finally {
+    if (page) await page.close();
+    await server.close();
+  }
+}
+
+async function main() {
+  const options = parseArgs(process.argv.slice(2));
+  ensureDir(options.out);
+  const totals = { passed: 0, failed: 0, skipped: 0 };
+  const browser = await launchBrowser();
+  try {
+    if (options.probe) await runSuite(browser, 'engine probe', options.probe, '', probeChecks, options.out, totals);
+    if (options.game) await runSuite(browser, 'game', options.game, '', gameChecks, options.out, totals);
+  } finally {
+    await withTimeout(browser.close(), 15000, 'the browser to close').catch(() => {});
+  }
+  console.log(`screenshots in ${options.out}`);
+  console.log(`${totals.passed} passed, ${totals.failed} failed, ${totals.skipped} skipped`);
+  process.exitCode = totals.failed === 0 && totals.passed > 0 ? 0 : 1;
+}
+
+main().then(() => process.exit(), (error) => {
+  console.error(error);
+  console.log('0 passed, 1 failed');
+  // Exiting takes the browser along, even one stuck on a frozen page.
+  process.exit(1);
+});

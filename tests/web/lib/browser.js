@@ -1,0 +1,218 @@
+// Debian's Chromium through playwright-core with a phone's context, and the page helpers the
+// checks share: console watching, frame counting, screenshots, touch, the test values.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { chromium } = require('playwright-core');
+const { decodePng, colourStats } = require('./png');
+
+const PHONE = {
+  viewport: { width: 844, height: 390 },  // a phone held in landscape
+  deviceScaleFactor: 2,
+  isMobile: true,
+  hasTouch: true,
+};
+
+async function launchBrowser() {
+  const args = [
+    // Software WebGL, since CI has no GPU.
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    '--ignore-gpu-blocklist',
+    '--autoplay-policy=no-user-gesture-required',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+}
+
+// Counts WebGL draw calls, and the animation frames that had any: "the canvas drew a frame".
+function instrumentWebGl() {
+  const stats = { draws: 0, drawnFrames: 0, animationFrames: 0 };
+  window.__brackenholtFrames = stats;
+  const wrap = (context) => {
+    if (!context || context.__brackenholtCounted) return context;
+    context.__brackenholtCounted = true;
+    for (const name of ['drawArrays', 'drawElements']) {
+      const original = context[name].bind(context);
+      context[name] = (...a) => {
+        stats.draws++;
+        return original(...a);
+      };
+    }
+    return context;
+  };
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function(type, ...rest) {
+    const context = getContext.call(this, type, ...rest);
+    return type === 'webgl' || type === 'webgl2' || type === 'experimental-webgl' ? wrap(context) : context;
+  };
+  let drawsBefore = 0;
+  const tick = () => {
+    stats.animationFrames++;
+    if (stats.draws > drawsBefore) stats.drawnFrames++;
+    drawsBefore = stats.draws;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
+function withTimeout(promise, ms, what) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`timed out after ${ms} ms waiting for ${what}`)), ms);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
+class PageUnderTest {
+  constructor(context, page, url, outDir, name) {
+    this.context = context;
+    this.page = page;
+    this.url = url;
+    this.outDir = outDir;
+    this.name = name;
+    this.consoleErrors = [];
+    this.consoleLines = [];
+    this.watch(page);
+  }
+
+  watch(page) {
+    this.page = page;
+    page.on('console', (message) => {
+      const line = `${message.type()}: ${message.text()}`;
+      this.consoleLines.push(line);
+      if (message.type() === 'error') this.consoleErrors.push(message.text());
+    });
+    page.on('pageerror', (error) => this.consoleErrors.push(`uncaught: ${error.message}`));
+    page.on('requestfailed', (request) => this.consoleErrors.push(`request failed: ${request.url()}`));
+    page.on('response', (response) => {
+      if (response.status() >= 400) this.consoleErrors.push(`HTTP ${response.status()}: ${response.url()}`);
+    });
+  }
+
+  // `contextOptions` override the phone's (another pixel ratio, say).
+  static async open(browser, url, outDir, name, contextOptions = {}) {
+    const context = await browser.newContext({ ...PHONE, ...contextOptions });
+    await context.addInitScript(instrumentWebGl);
+    const page = await context.newPage();
+    const under = new PageUnderTest(context, page, url, outDir, name);
+    under.browser = browser;
+    await page.goto(url, { waitUntil: 'load' });
+    return under;
+  }
+
+  // A page whose main thread is stuck (a blocking loop) can hang the close: give up after a while;
+  // the browser goes at the end of the run anyway.
+  async close() {
+    await withTimeout(this.context.close(), 10000, 'closing the page').catch(() => {});
+  }
+
+  // Fails when the page's main thread does not answer: a frame loop that never returns to the
+  // browser (instead of one callback per animation frame) freezes the tab.
+  async expectResponsive(timeoutMs = 5000) {
+    await withTimeout(this.page.waitForFunction(() => window.Module && window.Module.calledRun, null,
+                                                { timeout: 30000, polling: 50 }),
+                      timeoutMs + 30000, 'the program to start (or the page is blocked)');
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await withTimeout(this.page.evaluate(() => true), timeoutMs,
+                      'the page to answer: its main thread is blocked (a loop that never yields?)');
+  }
+
+  expectNoConsoleErrors() {
+    if (this.consoleErrors.length) throw new Error(`console errors:\n    ${this.consoleErrors.join('\n    ')}`);
+  }
+
+  frames() {
+    return this.page.evaluate(() => ({ ...window.__brackenholtFrames }));
+  }
+
+  // Waits until the canvas has drawn in `count` more animation frames than now.
+  async waitForDrawnFrames(count, timeoutMs = 20000) {
+    const start = (await this.frames()).drawnFrames;
+    await this.page.waitForFunction(
+      ([from, n]) => window.__brackenholtFrames.drawnFrames >= from + n, [start, count],
+      { timeout: timeoutMs, polling: 50 });
+  }
+
+  // The values the engine publishes through PublishTestValue (strings).
+  state() {
+    return this.page.evaluate(() => ({ ...((window.brackenholt || {}).state || {}) }));
+  }
+
+  async waitForState(predicate, description, timeoutMs = 20000) {
+    const deadline = Date.now() + timeoutMs;
+    let last = {};
+    while (Date.now() < deadline) {
+      last = await this.state();
+      if (predicate(last)) return last;
+      await this.page.waitForTimeout(50);
+    }
+    throw new Error(`timed out waiting for ${description}; state: ${JSON.stringify(last)}`);
+  }
+
+  // A screenshot saved as <name>-<label>.png, with its colour statistics.
+  async screenshot(label) {
+    const file = path.join(this.outDir, `${this.name}-${label}.png`);
+    const buffer = await this.page.screenshot({ path: file });
+    return { file, ...colourStats(decodePng(buffer)), buffer };
+  }
+
+  async expectNotBlank(label, minColours = 8) {
+    const shot = await this.screenshot(label);
+    if (shot.distinct <= minColours || shot.topShare > 0.995) {
+      throw new Error(`${shot.file} looks blank: ${shot.distinct} colours, the commonest covers ` +
+                      `${(shot.topShare * 100).toFixed(1)}%`);
+    }
+    return shot;
+  }
+
+  // Touch in CSS pixels of the viewport.
+  async tap(x, y) {
+    await this.page.touchscreen.tap(x, y);
+  }
+
+  async drag(from, to, steps = 12, stepMs = 16) {
+    const client = await this.context.newCDPSession(this.page);
+    const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
+    await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+    for (let i = 1; i <= steps; i++) {
+      const p = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps };
+      await this.page.waitForTimeout(stepMs);
+      await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
+    }
+    await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await client.detach();
+  }
+
+  // Closes the page's tab and opens the page again in a new one (same browser profile).
+  async reopenInNewTab() {
+    const tab = await this.context.newPage();
+    await this.page.close();
+    this.watch(tab);
+    await tab.goto(this.url, { waitUntil: 'load' });
+  }
+
+  async reload() {
+    await this.page.reload({ waitUntil: 'load' });
+  }
+
+  // Animation frames and drawn frames a second, over `seconds`.
+  async measureFps(seconds = 5) {
+    const before = await this.frames();
+    const t0 = Date.now();
+    await this.page.waitForTimeout(seconds * 1000);
+    const after = await this.frames();
+    const elapsed = (Date.now() - t0) / 1000;
+    return {
+      animation: (after.animationFrames - before.animationFrames) / elapsed,
+      drawn: (after.drawnFrames - before.drawnFrames) / elapsed,
+    };
+  }
+}
+
+function ensureDir(dir) {
+  fs.mkdirSync(dir, { recursive: true });
+  return dir;
+}
+
+module.exports = { PHONE, launchBrowser, PageUnderTest, ensureDir, withTimeout };
