@@ -29,6 +29,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlRenderBackend.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace Brackenholt {
@@ -221,6 +222,10 @@ public:
     }
     const std::string& Error() const { return mError; }
     const FrameStats& Stats() const { return mRenderer->LastFrame(); }
+    std::string Driver() const {
+        auto* sdl = dynamic_cast<SdlRenderBackend*>(&mRenderer->Backend());
+        return sdl ? sdl->DriverName() : "null";
+    }
 
     void Frame() {
         const float dt = 1.0f / 60.0f;
@@ -282,6 +287,7 @@ void BM_Sprites(benchmark::State& state) {
         state.counters["ratio"] = rawMedian / ourMedian;
         state.counters["draw_calls"] = ours.Stats().DrawCalls;
         state.counters["sprites_drawn"] = ours.Stats().SpritesDrawn;
+        state.SetLabel(ours.Driver());
     }
 }
 BENCHMARK(BM_Sprites)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
