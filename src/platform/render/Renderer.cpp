@@ -129,7 +129,9 @@ std::string Renderer::LoadSheets(Engine& engine, const std::string& sheetsDir) {
 }
 
 Vec2 Renderer::ScreenSize() const {
-    return Vec2{static_cast<float>(mBackend->OutputWidth()), static_cast<float>(mBackend->OutputHeight())};
+    // A minimised window reports no pixels; screen-to-world must not divide by zero then.
+    return Vec2{static_cast<float>(std::max(1, mBackend->OutputWidth())),
+                static_cast<float>(std::max(1, mBackend->OutputHeight()))};
 }
 
 Subscription Renderer::AddPass(int order, std::function<void(RenderContext&)> pass) {

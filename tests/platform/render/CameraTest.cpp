@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/RenderFixture.h"
 
 namespace Brackenholt {
@@ -60,6 +62,12 @@ TEST_F(CameraTest, MainIsTheMarkedCameraOrElseTheFirstActive) {
     EXPECT_EQ(Camera::Main(w), mCamera);
     mCameraObject->SetActive(false);
     EXPECT_EQ(Camera::Main(w), nullptr);
+}
+
+TEST_F(CameraTest, AMinimisedWindowStillGivesFiniteWorldPoints) {
+    mBackend->SetOutputSize(0, 0);
+    Vec3 p = mCamera->ScreenToWorld(Vec3{0, 0, 0});
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
 TEST(CameraWithoutRenderer, AssumesTheDesignResolution) {
