@@ -87,7 +87,7 @@ int Run(const CommandLineOptions& options) {
     PlatformServices services;
     int exitCode = 0;
     if (!InstallBackends(engine, options, services, exitCode)) return exitCode;
-    if (std::string error = InstallGame(engine); !error.empty()) {
+    if (std::string error = InstallGame(engine, options.Difficulty); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitBadContent;
     }

@@ -15,7 +15,12 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "progression/CoinUpgradeItem.h"
+#include "progression/CoinUpgradeSystem.h"
+#include "state/Global.h"
+#include "ui/CoinUpgradePanel.h"
 #include "ui/ExpUpgradePanel.h"
 #include "ui/TreasureChestPanel.h"
 #include "ui/UIGamePanel.h"
@@ -86,7 +91,10 @@ bool AutoPlayer::HandleScreens(Engine& engine) {
     if (!panels) return false;
     if (auto* over = panels->Get<UIGameOverPanel>()) return PressButton(over->BtnBackToStart->Object());
     if (auto* pass = panels->Get<UIGamePassPanel>()) return PressButton(pass->BtnBackToStart->Object());
-    if (auto* start = panels->Get<UIGameStartPanel>()) return PressButton(start->BtnStartGame->Object());
+    if (auto* start = panels->Get<UIGameStartPanel>()) {
+        if (mSettings.Shop && Shop(*start)) return true;
+        return PressButton(start->BtnStartGame->Object());
+    }
     auto* hud = panels->Get<UIGamePanel>();
     if (!hud) return false;
     if (auto* chest = hud->TreasureChestPanel.Get(); chest && chest->IsShown())
@@ -104,6 +112,45 @@ bool AutoPlayer::HandleScreens(Engine& engine) {
         }
     }
     return best && PressButton(*best);
+}
+
+// Opens the shop, buys the cheapest upgrade the balance covers (if any), closes the shop:
+// one purchase per visit to the start screen. Returns whether it pressed something.
+bool AutoPlayer::Shop(UIGameStartPanel& start) {
+    if (mShopScreen != &start) {
+        mShopScreen = &start;
+        mShopStep = ShopStep::Open;
+    }
+    CoinUpgradePanel* shop = start.CoinUpgradePanel.Get();
+    if (!shop) return false;
+    switch (mShopStep) {
+        case ShopStep::Open:
+            mShopStep = ShopStep::Buy;
+            return PressButton(start.BtnCoinUpgrade->Object());
+        case ShopStep::Buy: {
+            mShopStep = ShopStep::Close;
+            auto* system = Global::System<CoinUpgradeSystem>();
+            if (!system || !shop->IsShown() || !shop->CoinUpgradeItemRoot) return Shop(start);
+            const CoinUpgradeItem* cheapest = nullptr;
+            for (const auto& item : system->Items()) {
+                if (item->UpgradeFinish || !item->ConditionCheck() || item->Price() > Global::Coin.Value()) continue;
+                if (!cheapest || item->Price() < cheapest->Price()) cheapest = item.get();
+            }
+            if (!cheapest) return Shop(start);
+            const std::string label = CoinUpgradePanel::ItemText(*cheapest);
+            for (const GameObject* copy : shop->CoinUpgradeItemRoot->Object().Children()) {
+                const Text* text = copy->GetComponentInChildren<Text>();
+                if (copy->ActiveSelf() && text && text->Value == label) return PressButton(*copy);
+            }
+            return Shop(start);
+        }
+        case ShopStep::Close:
+            mShopStep = ShopStep::Done;
+            if (shop->IsShown()) return PressButton(shop->BtnClose->Object());
+            return false;
+        case ShopStep::Done: return false;
+    }
+    return false;
 }
 
 void AutoPlayer::Steer(Engine& engine) {

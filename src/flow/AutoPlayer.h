@@ -32,6 +32,7 @@ private:
     void Send(int kind, Vec2 pixels);
     bool PressButton(const GameObject& button);
     bool HandleScreens(Engine& engine);
+    bool Shop(class UIGameStartPanel& start);
     void Steer(Engine& engine);
     void ReleaseSteering();
     Vec2 ScreenCentre() const;
@@ -44,6 +45,9 @@ private:
     Vec2 mTapAt{};
     int mWait = 0;  // frames to wait before the next press, so each screen is seen
     float mWanderAngle = 0;
+    /// The start screen this player last shopped on, and how far it got there.
+    const void* mShopScreen = nullptr;
+    enum class ShopStep { Open, Buy, Close, Done } mShopStep = ShopStep::Open;
 };
 
 }  // namespace Brackenholt

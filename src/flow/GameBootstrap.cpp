@@ -32,14 +32,17 @@ std::string BindPanelTemplates(Engine& engine) {
 
 }  // namespace
 
-std::string InstallGame(Engine& engine) {
+std::string InstallGame(Engine& engine, std::optional<int> difficulty) {
     ContentLoadResult loaded = LoadContent(engine);
     if (!loaded.Ok()) return loaded.Error;
     if (std::string error = BindPanelTemplates(engine); !error.empty()) return error;
     if (auto* panels = engine.Service<PanelManager>())
         panels->SetTemplateSource([&engine](const std::string& name) { return FindTemplate(engine, name); });
     engine.AddService(std::make_unique<RunTracker>(engine));
-    engine.SetStartupHook([] { Global::AutoInit(); });
+    engine.SetStartupHook([difficulty] {
+        Global::AutoInit();
+        if (difficulty) Global::Difficulty = *difficulty;
+    });
     return {};
 }
 

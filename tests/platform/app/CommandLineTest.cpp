@@ -150,8 +150,9 @@ TEST(CommandLine, LaterOptionsParseWhenServed) {
 TEST(CommandLine, TheTableHoldsEveryOptionOfTheGame) {
     const std::vector<std::string> served = {"--headless", "--frames",      "--seed",   "--fixed-dt", "--scene",
                                              "--data-dir", "--content-dir", "--report", "--version",  "--help",
-                                             "--screenshot", "--runs",     "--autoplay"};
-    const std::vector<std::string> later = {"--difficulty", "--autoplay-shop", "--record", "--replay"};
+                                             "--screenshot", "--runs",     "--autoplay", "--difficulty",
+                                             "--autoplay-shop"};
+    const std::vector<std::string> later = {"--record", "--replay"};
     for (const CommandLineOption& o : CommandLine::Table()) {
         bool isServed = std::find(served.begin(), served.end(), o.Name) != served.end();
         bool isLater = std::find(later.begin(), later.end(), o.Name) != later.end();
