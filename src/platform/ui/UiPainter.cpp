@@ -112,8 +112,8 @@ void DrawGlyphs(RenderContext& ctx, UiPainter& painter, const TextLayoutResult& 
 
 void UiPainter::DrawScreen(RenderContext& ctx, const std::vector<UiNode>& nodes, float screenHeight) {
     for (const UiNode& node : nodes) {
+        if (!node.Handle.Get()) continue;  // destroyed, or removed since the layout
         const GameObject& o = *node.Object;
-        if (o.IsDestroyed()) continue;
         ScreenMap map;
         map.Scale = node.Scale;
         map.ScreenHeight = screenHeight;
@@ -157,8 +157,8 @@ void UiPainter::DrawWorld(RenderContext& ctx, const std::vector<UiNode>& nodes) 
     map.Ctx = &ctx;
     float ppu = ctx.View().PixelsPerUnit;
     for (const UiNode& node : nodes) {
+        if (!node.Handle.Get()) continue;  // destroyed, or removed since the layout
         const GameObject& o = *node.Object;
-        if (o.IsDestroyed()) continue;
         const auto* rt = o.GetComponent<RectTransform>();
         if (!rt) continue;
         Rect px = map.ToPixels(node.Bounds);

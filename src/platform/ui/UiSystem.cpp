@@ -116,7 +116,7 @@ void UiSystem::LayoutTree(GameObject& object, const Rect& parentRect, bool place
         if (group) group->Arrange(*rt, rt->Pivot);
         rect = rt->WorldRect();
     }
-    out.push_back(UiNode{&object, root, rect, clip, clipped, scale});
+    out.push_back(UiNode{&object, root, rect, clip, clipped, scale, object.Handle()});
 
     auto* scroll = object.GetComponent<ScrollView>();
     Rect childClip = clip;
@@ -149,7 +149,7 @@ void UiSystem::LayoutWorldTree(GameObject& object, const Canvas* root, std::vect
         Vec3 p = object.Position();
         Rect bounds{p.x - size.x * rt->Pivot.x, p.y - size.y * rt->Pivot.y, size.x, size.y};
         rt->SetRect(bounds);
-        out.push_back(UiNode{&object, root, bounds, {}, false, scale});
+        out.push_back(UiNode{&object, root, bounds, {}, false, scale, object.Handle()});
     }
     for (std::size_t i = 0; i < object.Children().size(); ++i) LayoutWorldTree(*object.Children()[i], root, out);
 }

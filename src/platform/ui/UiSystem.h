@@ -29,6 +29,8 @@ struct UiNode {
     /// Screen canvases: screen pixels per canvas unit. World canvases: world units per
     /// canvas unit, the object's scale included.
     float Scale = 1;
+    /// The object's handle: a scene load after the layout may remove the object before it is drawn.
+    ObjectHandle Handle;
 };
 
 /// Lays out every canvas each frame, routes the pointer to buttons and scroll views (the
