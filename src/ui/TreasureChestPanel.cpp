@@ -15,7 +15,9 @@ namespace Brackenholt {
 BH_REGISTER_COMPONENT(TreasureChestPanel);
 
 void TreasureChestPanel::DeclareFields(FieldList<TreasureChestPanel>& f) {
-    f.Add("Icon", &TreasureChestPanel::Icon).Add("BtnSure", &TreasureChestPanel::BtnSure).Add("Content", &TreasureChestPanel::Content);
+    f.Add("Icon", &TreasureChestPanel::Icon)
+        .Add("BtnSure", &TreasureChestPanel::BtnSure)
+        .Add("Content", &TreasureChestPanel::Content);
 }
 
 TreasureChestPanel::TreasureChestPanel() : mResLoader(std::make_unique<AssetLoader>()) {}

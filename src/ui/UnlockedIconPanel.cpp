@@ -32,7 +32,7 @@ void UnlockedIconPanel::OnSetup() {
                 .BindTo(Object());
         }
     const std::pair<ObservableValue<bool>*, const char*> flags[] = {
-        {&Global::SuperKnife, "simple_knife"}, {&Global::SuperRotateSword, "rotate_sword"},
+        {&Global::SuperKnife, "simple_knife"},     {&Global::SuperRotateSword, "rotate_sword"},
         {&Global::SuperBasketBall, "basket_ball"}, {&Global::SuperBomb, "simple_bomb"},
         {&Global::SuperSword, "simple_sword"},
     };

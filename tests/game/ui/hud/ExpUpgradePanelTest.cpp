@@ -68,7 +68,8 @@ TEST_F(ChoicePanelTest, TappingAWeaponTakesItResumesHidesAndPlaysTheSound) {
     EXPECT_EQ(Clock().TimeScale(), 1);
     EXPECT_FALSE(Choice().IsShown());
     EXPECT_EQ(Host().PlayedCount("AbilityLevelUp"), 1);
-    for (const char* other : {"rotate_sword", "simple_knife", "basket_ball"}) EXPECT_EQ(Item(other).CurrentLevel.Value(), 0);
+    for (const char* other : {"rotate_sword", "simple_knife", "basket_ball"})
+        EXPECT_EQ(Item(other).CurrentLevel.Value(), 0);
     // The offer stays as rolled; the button now tells of the sword's next level.
     EXPECT_TRUE(Item("simple_sword").Visible.Value());
     EXPECT_EQ(Label(ButtonOf("simple_sword")), Item("simple_sword").Description());
@@ -103,7 +104,10 @@ TEST_F(ChoicePanelTest, HintShowsTheOwnedPartnerOnAnUpgradeNotOwnedYet) {
         {"partner not owned", {{"damage_rate", 1}}, "simple_sword", nullptr},
         {"the bomb and its passive", {{"simple_fly_count", 2}}, "simple_bomb", "fly_icon"},
         {"guard swords and experience", {{"rotate_sword", 1}}, "simple_exp", "rotate_sword_icon"},
-        {"pickup range has no partner", {{"simple_sword", 1}, {"simple_critical", 1}}, "simple_collectable_area", nullptr},
+        {"pickup range has no partner",
+         {{"simple_sword", 1}, {"simple_critical", 1}},
+         "simple_collectable_area",
+         nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Label);

@@ -41,7 +41,10 @@ TEST_F(ChestTest, RewardTiersInOrder) {
     const Row rows[] = {
         {"sword at 7 with its passive pairs", {{"simple_sword", 7}, {"simple_critical", 1}}, false, Tier::Pairing},
         {"sword at 10 with its passive pairs", {{"simple_sword", 10}, {"simple_critical", 1}}, false, Tier::Pairing},
-        {"sword at 6 with its passive is upgraded", {{"simple_sword", 6}, {"simple_critical", 1}}, false, Tier::Upgrade},
+        {"sword at 6 with its passive is upgraded",
+         {{"simple_sword", 6}, {"simple_critical", 1}},
+         false,
+         Tier::Upgrade},
         {"sword at 7 without its passive is upgraded", {{"simple_sword", 7}}, false, Tier::Upgrade},
         {"a paired sword is not paired again", {{"simple_sword", 10}, {"simple_critical", 1}}, true, Tier::Upgrade},
         {"nothing owned gives coins", {}, false, Tier::Coins},

@@ -9,9 +9,9 @@
 #include "arena/LevelConfig.h"
 #include "arena/Player.h"
 #include "flow/UIGamePassPanel.h"
+#include "game/ui/hud/HudHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/input/ScriptedInput.h"
-#include "game/ui/hud/HudHost.h"
 #include "state/Global.h"
 
 namespace Brackenholt::Testing {
@@ -23,8 +23,8 @@ TEST(HudRunTime, FormatsWholeSecondsAsMinutesAndSeconds) {
         const char* Text;
     };
     const Row rows[] = {
-        {0, "时间:00:00"},       {59.99f, "时间:00:59"},    {65.9f, "时间:01:05"},
-        {3600, "时间:60:00"},    {6000, "时间:100:00"},     {6039.5f, "时间:100:39"},
+        {0, "时间:00:00"},    {59.99f, "时间:00:59"}, {65.9f, "时间:01:05"},
+        {3600, "时间:60:00"}, {6000, "时间:100:00"},  {6039.5f, "时间:100:39"},
     };
     for (const Row& row : rows) EXPECT_EQ(UIGamePanel::FormatRunTime(row.Seconds), row.Text) << row.Seconds;
 }
@@ -62,8 +62,7 @@ TEST_F(HudTest, TimeTextIsRefreshedOnlyOnFramesThatAreMultiplesOfThirty) {
         std::string now = TextOf(Hud().TimeText);
         if (Clock().FrameCount() % 30 == 0)
             EXPECT_EQ(now, UIGamePanel::FormatRunTime(Global::CurrentSeconds.Value())) << Clock().FrameCount();
-        else
-            EXPECT_EQ(now, shown) << Clock().FrameCount();
+        else EXPECT_EQ(now, shown) << Clock().FrameCount();
         shown = now;
     }
 
@@ -272,7 +271,9 @@ TEST_F(PassTest, TheHerosInputIsResetWhenTheRunIsPassed) {
     // Hold a drag, so that the hero walks with its looped footsteps.
     std::uint64_t frame = Host().GetEngine().FramesRun();
     Host().Script().PointerDown(frame, {900, 500});
-    for (int i = 1; i <= 10; ++i) Host().Script().PointerMove(frame + static_cast<std::uint64_t>(i), {900.0f + 20.0f * static_cast<float>(i), 500});
+    for (int i = 1; i <= 10; ++i)
+        Host().Script().PointerMove(frame + static_cast<std::uint64_t>(i),
+                                    {900.0f + 20.0f * static_cast<float>(i), 500});
     ASSERT_TRUE(Host().StepUntil([&] { return Exhausted(); }, 400));
     ASSERT_EQ(Host().Sounds().ActiveChannels(), 1);
 
@@ -281,7 +282,8 @@ TEST_F(PassTest, TheHerosInputIsResetWhenTheRunIsPassed) {
     ASSERT_NE(PassPanel(), nullptr);
     bool walkStopped = false;
     for (const SoundRecord& r : Host().Sounds().Records())
-        walkStopped = walkStopped || (r.Name == "Walk" && r.What == SoundRecord::Kind::Stopped && r.Frame == Clock().FrameCount());
+        walkStopped = walkStopped ||
+                      (r.Name == "Walk" && r.What == SoundRecord::Kind::Stopped && r.Frame == Clock().FrameCount());
     EXPECT_TRUE(walkStopped);
 }
 
