@@ -20,7 +20,14 @@ const probeChecks = [
   }],
   ['draws a frame that is not blank', async (t) => {
     await t.waitForDrawnFrames(2);
-    await t.expectNotBlank('first-frame');
+    const shot = await t.expectNotBlank('first-frame');
+    // The probe draws eight colour bands across the screen: the first and the fifth differ.
+    const w = shot.width, y = Math.floor(shot.height / 2);
+    const a = shot.pixel(Math.floor(w / 16), y), b = shot.pixel(Math.floor((9 * w) / 16), y);
+    if (w !== 1688 || shot.height !== 780) throw new Error(`the screenshot is ${w}×${shot.height}, not 1688×780`);
+    if (a.slice(0, 3).every((v, i) => Math.abs(v - b[i]) < 40)) {
+      throw new Error(`bands 1 and 5 have the same colour ${a} / ${b}`);
+    }
   }],
   ['back buffer is the page size times the pixel ratio', async (t) => {
     const s = await t.waitForState((v) => v.outputWidth !== undefined, 'the output size');

@@ -58,11 +58,15 @@ function(brackenholt_web_page target page)
     "SHELL:--js-library ${BRACKENHOLT_WEB_DIR}/BrowserLibrary.js"
     "SHELL:--pre-js ${BRACKENHOLT_WEB_DIR}/PagePrelude.js"
     "SHELL:--preload-file ${BRACKENHOLT_WEB_CONTENT}@/content"
+    # The native content folder is also a CMake build folder.
+    "SHELL:--exclude-file */CMakeFiles"
+    "SHELL:--exclude-file */cmake_install.cmake"
     "SHELL:--preload-file ${BRACKENHOLT_WEB_FONT}@/fonts/game-font.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${BRACKENHOLT_WEB_DIR}/BrowserLibrary.js" "${BRACKENHOLT_WEB_DIR}/PagePrelude.js" "${BRACKENHOLT_WEB_FONT}")
   # The packed content must follow edits of the native content folder.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${BRACKENHOLT_WEB_CONTENT}/*")
+  list(FILTER content_files EXCLUDE REGEX "/CMakeFiles/|/cmake_install\\.cmake$")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files})
   configure_file("${page}" "${out}/index.html" COPYONLY)
 endfunction()

@@ -154,7 +154,9 @@ class PageUnderTest {
   async screenshot(label) {
     const file = path.join(this.outDir, `${this.name}-${label}.png`);
     const buffer = await this.page.screenshot({ path: file });
-    return { file, ...colourStats(decodePng(buffer)), buffer };
+    const image = decodePng(buffer);
+    const pixel = (x, y) => Array.from(image.rgba.subarray((y * image.width + x) * 4, (y * image.width + x) * 4 + 4));
+    return { file, width: image.width, height: image.height, pixel, ...colourStats(image) };
   }
 
   async expectNotBlank(label, minColours = 8) {
