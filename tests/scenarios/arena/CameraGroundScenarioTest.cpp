@@ -2,6 +2,7 @@
 
 #include "arena/CameraController.h"
 #include "arena/RepeatTileController.h"
+#include "arena/ScreenAdapter.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Tilemap.h"
@@ -14,7 +15,19 @@ class CameraGroundScenario : public ArenaScene {
 protected:
     GameObject& CameraObject() { return Camera::Main(GetWorld())->Object(); }
     CameraController& Controller() { return *CameraObject().GetComponent<CameraController>(); }
-    void PlaceHero(Vec2 at) { Hero().Object().SetPosition(Vec3{at, 0}); }
+    /// Teleports the hero with the camera and the screen edge, as if it had walked there:
+    /// an edge that sweeps over the hero to catch up would fling it away.
+    void MoveHero(Vec2 at) {
+        Vec2 by = at - Hero().Object().Position().XY();
+        auto shift = [by](GameObject& o) {
+            Vec3 p = o.Position();
+            o.SetPosition(Vec3{p.x + by.x, p.y + by.y, p.z});
+        };
+        shift(Hero().Object());
+        shift(CameraObject());
+        GameObject& edge = GetWorld().FindFirst<ScreenAdapter>()->Object();
+        if (edge.Parent() != &CameraObject()) shift(edge);
+    }
     GameObject& Ground() {
         for (GameObject* root : GetWorld().Roots())
             if (root->GetComponent<RepeatTileController>()) return *root;
@@ -30,12 +43,12 @@ TEST_F(CameraGroundScenario, TheCameraFollowsTheHeroWithExponentialSmoothing) {
     Step();
     EXPECT_EQ(GetEngine().GetTime().TargetFrameRate(), 60);
     float z = CameraObject().Position().z;
-    PlaceHero({10, -4});
+    Hero().Object().SetPosition(Vec3{6, -3, 0});  // inside the view, the camera left behind
     float x = 0, y = 0;
     for (int i = 0; i < 5; ++i) {
         Step();
-        x += (10 - x) * kFollow;
-        y += (-4 - y) * kFollow;
+        x += (6 - x) * kFollow;
+        y += (-3 - y) * kFollow;
         EXPECT_NEAR(CameraObject().Position().x, x, 1e-4f);
         EXPECT_NEAR(CameraObject().Position().y, y, 1e-4f);
         EXPECT_EQ(CameraObject().Position().z, z);
@@ -111,7 +124,7 @@ TEST_F(CameraGroundScenario, TheSpawnMarkersSitJustOutsideTheViewAndMoveWithTheC
     EXPECT_GT(rt.y, view.y + view.h + 0.5f);
     EXPECT_LT(rt.x - lb.x, view.w + 3) << "and not far outside";
 
-    PlaceHero({30, 30});
+    MoveHero({30, 30});
     Step(120);
     EXPECT_NEAR(CameraController::LBTrans()->Position().x - lb.x, 30, 1e-2f);
     EXPECT_NEAR(CameraController::RTTrans()->Position().y - rt.y, 30, 1e-2f);
@@ -135,7 +148,7 @@ TEST_F(CameraGroundScenario, TheGroundBlockMovesEverySixtyFramesToTheHerosTileAr
     };
     expectBlockAt(0, 0);
 
-    PlaceHero({45.5f, -6.5f});  // cell (45, -7)
+    MoveHero({45.5f, -6.5f});  // cell (45, -7)
     while (GetEngine().GetTime().FrameCount() % 60 != 59) {
         Step();
         expectBlockAt(0, 0);
@@ -146,7 +159,7 @@ TEST_F(CameraGroundScenario, TheGroundBlockMovesEverySixtyFramesToTheHerosTileAr
     EXPECT_EQ(TilePosition(5), (Vec2{20, 20}));   // up-left
     EXPECT_EQ(TilePosition(8), (Vec2{60, -20}));  // down-right
 
-    PlaceHero({-4.5f, 0.5f});  // cell (-5, 0): area 0, not -1
+    MoveHero({-4.5f, 0.5f});  // cell (-5, 0): area 0, not -1
     Step(60);
     expectBlockAt(0, 0);
     Vec2 left = TilePosition(3);
@@ -164,7 +177,7 @@ TEST_F(CameraGroundScenario, TheScreenEdgeSpansTheVisibleWidth) {
         options.Width = c.Width;
         options.Height = c.Height;
         LaunchWithoutWaves(options);
-        auto* edge = CameraObject().FindChild("ScreenEdge")->GetComponent<EdgeCollider2D>();
+        auto* edge = GetWorld().FindFirst<EdgeCollider2D>();  // the screen edge, which follows the camera
         const float h = c.HalfWidth;
         std::vector<Vec2> expected{{-h, 5.4f}, {h, 5.4f}, {h, -5.4f}, {-h, -5.4f}, {-h, 5.4f}};
         ASSERT_EQ(edge->Points().size(), expected.size());
