@@ -1,5 +1,8 @@
 #include "abilities/AbilityController.h"
 
+#include "abilities/BasketBallAbility.h"
+#include "abilities/RotateSword.h"
+#include "abilities/SimpleKnife.h"
 #include "abilities/SimpleSword.h"
 #include "abilities/SuperBomb.h"
 #include "platform/core/GameObject.h"
@@ -27,9 +30,9 @@ void AbilityController::DeclareFields(FieldList<AbilityController>& f) {
 
 void AbilityController::Start() {
     ActivateWhenOn(Global::SimpleSwordUnlocked, ObjectOf(SimpleSword));
-    ActivateWhenOn(Global::SimpleKnifeUnlocked, SimpleKnife);
-    ActivateWhenOn(Global::RotateSwordUnlocked, RotateSword);
-    ActivateWhenOn(Global::BasketBallUnlocked, BasketBallAbility);
+    ActivateWhenOn(Global::SimpleKnifeUnlocked, ObjectOf(SimpleKnife));
+    ActivateWhenOn(Global::RotateSwordUnlocked, ObjectOf(RotateSword));
+    ActivateWhenOn(Global::BasketBallUnlocked, ObjectOf(BasketBallAbility));
     if (auto* upgrades = GetSystem<ExpUpgradeSystem>()) upgrades->RandomWeapon();
     ActivateWhenOn(Global::SuperBomb, ObjectOf(SuperBomb));
 }

@@ -7,6 +7,9 @@
 namespace Brackenholt {
 
 class SimpleSword;
+class RotateSword;
+class SimpleKnife;
+class BasketBallAbility;
 class SuperBomb;
 class GameObject;
 
@@ -16,10 +19,9 @@ class AbilityController : public GameComponent {
 public:
     // Qualified: each field is named after its ability's class.
     Ref<Brackenholt::SimpleSword> SimpleSword;
-    /// The guard swords', knife's and basketball's objects; skipped while empty.
-    ObjectHandle RotateSword;
-    ObjectHandle SimpleKnife;
-    ObjectHandle BasketBallAbility;
+    Ref<Brackenholt::RotateSword> RotateSword;
+    Ref<Brackenholt::SimpleKnife> SimpleKnife;
+    Ref<Brackenholt::BasketBallAbility> BasketBallAbility;
     Ref<Brackenholt::SuperBomb> SuperBomb;
 
     static void DeclareFields(FieldList<AbilityController>& f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "arena/Enemy.h"
+#include "arena/EnemyMiniBoss.h"
 #include "arena/LevelConfig.h"
 #include "game/support/GameHost.h"
 #include "platform/content/ContentLoader.h"
@@ -110,7 +111,8 @@ TEST(AuthoredWaveScripts, LastAsLongAsTheirDifficultyAsksAndCarryChests) {
         int chests = 0;
         for (const EnemyWaveGroup& group : config->EnemyWaveGroups)
             for (const EnemyWave& wave : group.Waves)
-                if (wave.EnemyPrefab.Get()->GetComponent<Enemy>()->TreasureChestEnemy)
+                if (const auto* enemy = wave.EnemyPrefab.Get()->GetComponent<Enemy>();
+                    wave.EnemyPrefab.Get()->GetComponent<EnemyMiniBoss>() || (enemy && enemy->TreasureChestEnemy))
                     chests += static_cast<int>(static_cast<float>(wave.Seconds) / wave.GenerateDuration);
         EXPECT_GE(chests, 1) << c.Name;
         EXPECT_LE(chests, 6) << c.Name << ": a few per run";

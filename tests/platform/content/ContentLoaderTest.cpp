@@ -450,7 +450,7 @@ TEST_F(ContentLoaderTest, AuthoredLayerFileFillsTheMatrix) {
     EXPECT_EQ(t.MaskOf(t.IndexOf("Pickup")), bit("Collector"));
     EXPECT_EQ(t.MaskOf(t.IndexOf("Weapon")), bit("EnemyHurt"));
     EXPECT_EQ(t.MaskOf(t.IndexOf("EnemyHurt")), bit("HeroHurt") | bit("Weapon") | bit("Ball"));
-    EXPECT_EQ(t.MaskOf(t.IndexOf("Hero")), bit("Enemy") | bit("Wall"));
+    EXPECT_EQ(t.MaskOf(t.IndexOf("Hero")), bit("Enemy")) << "the screen edge moves with the camera and must not shove the hero";
     EXPECT_TRUE(t.Meets(t.IndexOf("Enemy"), t.IndexOf("Enemy")));
     EXPECT_TRUE(t.Meets(t.IndexOf("Ball"), t.IndexOf("Wall")));
     EXPECT_EQ(t.MaskOf(t.IndexOf("UI")), 0u);

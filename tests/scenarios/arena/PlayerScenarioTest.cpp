@@ -136,12 +136,12 @@ TEST_F(PlayerScenario, EachNewEnemyHurtBoxContactCostsOneHitPointAndTheLastOpens
     EXPECT_EQ(Requests("Die"), 0);
 
     slime.Object().SetPosition(Vec3{-3, 0, 0});
-    GameObject* hero = &Hero().Object();
+    ObjectHandle hero = Hero().Object().Handle();  // the object itself is gone by the end of the frame
     ASSERT_TRUE(waitForHP(0));
     EXPECT_EQ(Played("Hurt"), 2) << "the last hit plays \"Die\" instead";
     EXPECT_EQ(Played("Die"), 1);
     EXPECT_EQ(Player::Default, nullptr);
-    EXPECT_TRUE(hero->IsDestroyed());
+    EXPECT_FALSE(hero.IsAlive());
     EXPECT_EQ(Host().Services().Panels->OpenPanelNames(), std::vector<std::string>{"UIGameOverPanel"});
     EXPECT_EQ(GetEngine().GetTime().TimeScale(), 0);
     Step();

@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Fields.h"
+#include "platform/core/GameComponent.h"
+
+namespace Brackenholt {
+
+class Ball;
+
+/// The basketball: keeps as many balls bouncing as the ball count and the extra-projectile
+/// count add up to. Balls start at this object's position and are never removed.
+class BasketBallAbility : public GameComponent {
+public:
+    /// The ball template; each ball is a free copy of it.
+    Ref<Brackenholt::Ball> Ball;
+
+    static void DeclareFields(FieldList<BasketBallAbility>& f);
+
+    /// The balls made so far, in order of creation.
+    std::vector<Brackenholt::Ball*> Balls() const;
+
+    void Start() override;
+
+private:
+    void CreateMissingBalls();
+
+    std::vector<Ref<Brackenholt::Ball>> mBalls;
+};
+
+}  // namespace Brackenholt

@@ -1,0 +1,66 @@
+#include "abilities/SimpleAxe.h"
+
+#include <cstddef>
+
+#include "arena/Enemy.h"
+#include "arena/HitHurtBox.h"
+#include "arena/Player.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RegisterComponent.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace Brackenholt {
+
+BH_REGISTER_COMPONENT(SimpleAxe);
+
+namespace {
+
+template <std::size_t N>
+float OneOf(Random& random, const float (&values)[N]) {
+    return values[static_cast<std::size_t>(random.Range(0, static_cast<int>(N)))];
+}
+
+}  // namespace
+
+void SimpleAxe::DeclareFields(FieldList<SimpleAxe>& f) { f.Add("Axe", &SimpleAxe::Axe); }
+
+void SimpleAxe::Update() {
+    mCurrentSeconds += GetEngine().GetTime().DeltaTime();
+    if (mCurrentSeconds < IntervalSeconds) return;
+    Toss();
+    mCurrentSeconds = 0;
+}
+
+void SimpleAxe::Toss() {
+    BoxCollider2D* axeTemplate = Axe.Get();
+    if (!axeTemplate) return;
+    GameObject* axe = GetWorld().Instantiate(axeTemplate->Object());
+    axe->SetActive(true);
+    axe->SetPosition(Object().Position());
+    Random& random = GetEngine().Rng();
+    float vx = OneOf(random, HorizontalSpeeds);
+    float vy = OneOf(random, VerticalSpeeds);
+    if (auto* body = axe->GetComponent<Rigidbody2D>()) body->SetVelocity({vx, vy});
+    if (auto* collider = axe->GetComponent<BoxCollider2D>())
+        collider->OnTriggerBegin.Subscribe([](Collider2D& other) { OnAxeHit(other); }).BindTo(*axe);
+    ObjectHandle handle = axe->Handle();
+    GetEngine()
+        .Scheduler()
+        .OnUpdate()
+        .Subscribe([handle] {
+            GameObject* self = handle.Get();
+            if (!self || !Player::Default) return;
+            if (Player::Default->Object().Position().y - self->Position().y > RemoveDepth) self->Destroy();
+        })
+        .BindTo(*axe);
+}
+
+void SimpleAxe::OnAxeHit(Collider2D& other) {
+    GameObject* owner = HitHurtBox::EnemyOwnerOf(other);
+    if (!owner) return;
+    if (auto* enemy = owner->GetComponent<Enemy>()) enemy->Hurt(Damage, false, false);
+}
+
+}  // namespace Brackenholt

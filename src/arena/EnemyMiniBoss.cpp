@@ -1,0 +1,139 @@
+#include "arena/EnemyMiniBoss.h"
+
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "arena/EnemyGenerator.h"
+#include "arena/Player.h"
+#include "effects/FloatingTextController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RegisterComponent.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "state/Global.h"
+#include "ui/GameAudio.h"
+
+namespace Brackenholt {
+
+BH_REGISTER_COMPONENT(EnemyMiniBoss);
+
+namespace {
+
+// A whole number, halves rounded away from zero, never "-0".
+std::string WholeNumber(float value) { return fmt::format("{}", std::llround(value)); }
+
+}  // namespace
+
+void EnemyMiniBoss::DeclareFields(FieldList<EnemyMiniBoss>& f) {
+    f.Add("HP", &EnemyMiniBoss::HP)
+        .Add("MovementSpeed", &EnemyMiniBoss::MovementSpeed)
+        .Add("Sprite", &EnemyMiniBoss::Sprite)
+        .Add("SelfRigidbody2D", &EnemyMiniBoss::SelfRigidbody2D);
+}
+
+void EnemyMiniBoss::Start() {
+    EnemyGenerator::EnemyCount = EnemyGenerator::EnemyCount.Value() + 1;
+    mCounted = true;
+    // Counted out the moment it is destroyed, so the count always equals the enemies alive.
+    Object().OnDestroyCalled([this] {
+        if (!mCounted) return;
+        mCounted = false;
+        EnemyGenerator::EnemyCount = EnemyGenerator::EnemyCount.Value() - 1;
+    });
+    BuildStates();
+    dashStartPos = {};
+    dashStartDistanceToPlayer = 0;
+    FSM.StartState(States::FlowingPlayer);
+}
+
+void EnemyMiniBoss::BuildStates() {
+    FSM.AddState(States::FlowingPlayer).OnFixedUpdate = [this] { Follow(); };
+
+    auto& warning = FSM.AddState(States::Warning);
+    warning.OnEnter = [this] { SetVelocity({}); };
+    warning.OnUpdate = [this] {
+        Blink();
+        if (FSM.FrameCountOfCurrentState() >= WarningFrames) FSM.ChangeState(States::Dash);
+    };
+    warning.OnExit = [this] { SetColor(Color::White()); };
+
+    auto& dash = FSM.AddState(States::Dash);
+    dash.OnEnter = [this] { Aim(); };
+    dash.OnUpdate = [this] { CheckDashEnd(); };
+
+    auto& rest = FSM.AddState(States::Wait);
+    rest.OnEnter = [this] { SetVelocity({}); };
+    rest.OnUpdate = [this] {
+        if (FSM.FrameCountOfCurrentState() >= WaitFrames) FSM.ChangeState(States::FlowingPlayer);
+    };
+}
+
+void EnemyMiniBoss::Update() {
+    FSM.Update();
+    if (HP > 0) return;
+    Global::GeneratePowerUp(Object(), true);
+    Object().Destroy();
+}
+
+void EnemyMiniBoss::FixedUpdate() { FSM.FixedUpdate(); }
+
+void EnemyMiniBoss::Follow() {
+    if (!Player::Default) {
+        SetVelocity({});
+        return;
+    }
+    Vec3 d = Player::Default->Object().Position() - Object().Position();
+    SetVelocity(d.Normalized().XY() * MovementSpeed);
+    if (d.Length() <= WarningDistance) FSM.ChangeState(States::Warning);
+}
+
+void EnemyMiniBoss::Blink() {
+    // The phases shorten as the warning goes on: k falls from 20 to 3 frames.
+    int n = FSM.FrameCountOfCurrentState();
+    int k = (WarningFrames - n) / 10 + 3;
+    SetColor((n / k) % 2 == 0 ? Color::Red() : Color::White());
+}
+
+void EnemyMiniBoss::Aim() {
+    mDashSeconds = 0;
+    if (!Player::Default) return;
+    Vec3 d = Player::Default->Object().Position() - Object().Position();
+    SetVelocity(d.Normalized().XY() * DashSpeed);
+    dashStartPos = Object().Position();
+    dashStartDistanceToPlayer = d.Length();
+}
+
+void EnemyMiniBoss::CheckDashEnd() {
+    mDashSeconds += GetEngine().GetTime().DeltaTime();
+    float travelled = Vec3::Distance(dashStartPos, Object().Position());
+    if (travelled >= dashStartDistanceToPlayer + DashOvershoot || mDashSeconds >= MaxDashSeconds)
+        FSM.ChangeState(States::Wait);
+}
+
+void EnemyMiniBoss::SetVelocity(Vec2 velocity) {
+    if (Rigidbody2D* body = SelfRigidbody2D.Get()) body->SetVelocity(velocity);
+}
+
+void EnemyMiniBoss::SetColor(Color color) {
+    if (SpriteRenderer* sprite = Sprite.Get()) sprite->Color = color;
+}
+
+void EnemyMiniBoss::Hurt(float value, bool force, bool critical) {
+    if (mIgnoreHurt && !force) return;
+    mIgnoreHurt = true;
+    FloatingTextController::Play(Object().Position().XY(), WholeNumber(value), critical);
+    SetColor(Color::Red());
+    PlaySfx("Hit");
+    GetEngine().Scheduler().Start(Actions::Delay(HurtWindowSeconds, [this, value] { EndHurtWindow(value); }), Object());
+}
+
+void EnemyMiniBoss::EndHurtWindow(float value) {
+    HP -= value;
+    SetColor(Color::White());
+    mIgnoreHurt = false;
+}
+
+}  // namespace Brackenholt
