@@ -100,6 +100,7 @@ const gameChecks = [
     await t.expectResponsive();
     await t.waitForDrawnFrames(3);
     t.expectNoConsoleErrors();
+    t.note(`first frame drawn ${Math.round((await t.frames()).firstDrawnMs)} ms after opening the page`);
   }],
   ['the start screen is not blank', async (t) => {
     await t.waitForDrawnFrames(10);

@@ -27,7 +27,7 @@ async function launchBrowser() {
 
 // Counts WebGL draw calls, and the animation frames that had any: "the canvas drew a frame".
 function instrumentWebGl() {
-  const stats = { draws: 0, drawnFrames: 0, animationFrames: 0 };
+  const stats = { draws: 0, drawnFrames: 0, animationFrames: 0, firstDrawnMs: null };
   window.__brackenholtFrames = stats;
   const wrap = (context) => {
     if (!context || context.__brackenholtCounted) return context;
@@ -49,7 +49,11 @@ function instrumentWebGl() {
   let drawsBefore = 0;
   const tick = () => {
     stats.animationFrames++;
-    if (stats.draws > drawsBefore) stats.drawnFrames++;
+    if (stats.draws > drawsBefore) {
+      stats.drawnFrames++;
+      // Milliseconds from the start of the navigation: the page's start-up time.
+      if (stats.firstDrawnMs === null) stats.firstDrawnMs = performance.now();
+    }
     drawsBefore = stats.draws;
     requestAnimationFrame(tick);
   };
