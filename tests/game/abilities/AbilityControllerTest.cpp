@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "abilities/AbilityController.h"
+#include "abilities/BasketBallAbility.h"
+#include "abilities/RotateSword.h"
+#include "abilities/SimpleKnife.h"
 #include "abilities/SimpleSword.h"
 #include "abilities/SuperBomb.h"
 #include "game/pickups/FieldScene.h"
@@ -24,13 +27,18 @@ protected:
         o->SetActive(false);
         return *o;
     }
-    /// The switchboard with the sword and the paired bomb, inactive; the other fields are
-    /// left empty, and empty fields are skipped.
-    AbilityController& MakeSwitchboard() {
+    /// The switchboard with its ability objects, all inactive; `all` false fills only the
+    /// sword and the paired bomb, and empty fields are skipped.
+    AbilityController& MakeSwitchboard(bool all = true) {
         GameObject* root = GetWorld().CreateObject("AbilityController");
         auto* controller = root->AddComponent<AbilityController>();
         controller->SimpleSword = Inactive("SimpleSword", root).AddComponent<SimpleSword>();
         controller->SuperBomb = Inactive("SuperBomb", root).AddComponent<SuperBomb>();
+        if (all) {
+            controller->RotateSword = Inactive("RotateSword", root).AddComponent<RotateSword>();
+            controller->SimpleKnife = Inactive("SimpleKnife", root).AddComponent<SimpleKnife>();
+            controller->BasketBallAbility = Inactive("BasketBallAbility", root).AddComponent<BasketBallAbility>();
+        }
         return *controller;
     }
     std::vector<std::string> OfferedKeys() {
@@ -51,12 +59,11 @@ TEST_F(AbilityControllerTest, EachFlagActivatesItsAbilityAndAFalseFlagNeverDeact
     };
     const Row rows[] = {
         {"sword", Global::SimpleSwordUnlocked, board.SimpleSword->Object().Handle()},
+        {"knife", Global::SimpleKnifeUnlocked, board.SimpleKnife->Object().Handle()},
+        {"guard swords", Global::RotateSwordUnlocked, board.RotateSword->Object().Handle()},
+        {"basketball", Global::BasketBallUnlocked, board.BasketBallAbility->Object().Handle()},
         {"paired bomb", Global::SuperBomb, board.SuperBomb->Object().Handle()},
     };
-    // Flags of abilities whose fields are empty change nothing.
-    Global::SimpleKnifeUnlocked = true;
-    Global::RotateSwordUnlocked = true;
-    Global::BasketBallUnlocked = true;
     for (const Row& row : rows) {
         EXPECT_FALSE(row.Ability.Get()->ActiveSelf()) << row.Name << ": a run begins with no ability";
         row.Flag = true;
@@ -70,7 +77,8 @@ TEST_F(AbilityControllerTest, EachFlagActivatesItsAbilityAndAFalseFlagNeverDeact
 TEST_F(AbilityControllerTest, AtStartAFlagAlreadyOnActivatesAtOnceAndTheFourWeaponsAreOffered) {
     Global::SimpleSwordUnlocked = true;
     Global::SuperBomb = true;
-    AbilityController& board = MakeSwitchboard();
+    Global::SimpleKnifeUnlocked = true;  // its field is left empty: skipped
+    AbilityController& board = MakeSwitchboard(false);
     EXPECT_TRUE(OfferedKeys().empty());
     Step();
     EXPECT_TRUE(board.SimpleSword->Object().ActiveSelf());
