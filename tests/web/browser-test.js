@@ -106,6 +106,18 @@ const gameChecks = [
     await t.waitForDrawnFrames(10);
     await t.expectNotBlank('start-screen');
   }],
+  ['a page held in portrait asks to turn the phone', async (t) => {
+    const shown = (page) => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    if (await shown(t.page)) throw new Error('the turn message shows in landscape');
+    const upright = await PageUnderTest.open(t.browser, t.url, t.outDir, `${t.name}-portrait`,
+                                             { viewport: { width: PHONE.viewport.height, height: PHONE.viewport.width } });
+    try {
+      if (!(await shown(upright.page))) throw new Error('no turn message in portrait');
+      await upright.screenshot('portrait');
+    } finally {
+      await upright.close();
+    }
+  }],
   ['frame rate', async (t) => {
     const fps = await t.measureFps(5);
     t.note(`${fps.drawn.toFixed(1)} frames drawn a second (${fps.animation.toFixed(1)} animation frames)`);
