@@ -17,6 +17,8 @@ set(BRACKENHOLT_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 
 # Without it every throw, nlohmann-json's parse errors included, ends the program.
 add_compile_options(-fwasm-exceptions)
+# libc++ 13 has only <experimental/coroutine>, which clang 14 calls deprecated at every co_await.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 foreach(pkg SDL2 SDL2_image SDL2_ttf SDL2_mixer box2d fmt nlohmann_json)
   set(${pkg}_DIR "${CMAKE_CURRENT_LIST_DIR}/cmake" CACHE PATH "" FORCE)
