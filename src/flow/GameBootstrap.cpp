@@ -1,9 +1,15 @@
 #include "flow/GameBootstrap.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 
 #include "flow/RunTracker.h"
+#include "flow/UIGameOverPanel.h"
+#include "flow/UIGamePassPanel.h"
+#include "flow/UIGameStartPanel.h"
 
+#include "platform/audio/SoundPlayer.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/TemplateAsset.h"
 #include "platform/core/Engine.h"
@@ -11,6 +17,7 @@
 #include "platform/ui/ElementBinding.h"
 #include "platform/ui/PanelManager.h"
 #include "state/Global.h"
+#include "ui/UIGamePanel.h"
 
 namespace Brackenholt {
 
@@ -30,12 +37,34 @@ std::string BindPanelTemplates(Engine& engine) {
     return {};
 }
 
+// The game asks for these by name in code, so the loader cannot see them referenced: a
+// missing one must stop start-up here, not leave a dead screen or a silent run behind.
+std::string CheckNamedContent(Engine& engine) {
+    const std::string dir = engine.ContentDir();
+    for (const char* scene : {"GameStart", "Game"})
+        if (!engine.GetWorld().HasScene(scene))
+            return fmt::format("{}/scenes/{}.json: the game loads this scene, but the file is missing", dir, scene);
+    for (const char* panel : {UIGameStartPanel::Name, UIGamePanel::Name, UIGameOverPanel::Name, UIGamePassPanel::Name})
+        if (!FindTemplate(engine, panel))
+            return fmt::format("{}/templates/{}.json: the game opens this panel, but the file is missing", dir, panel);
+    static const char* const kSounds[] = {
+        "AbilityLevelUp", "Achievement", "Ball", "Bomb", "ButtonClick", "Coin",  "Die",     "EnemyDie",      "Exp",
+        "GamePass",       "GetAllExp",   "HP",   "Hit",  "Hurt",        "Knife", "LevelUp", "TreasureChest", "Walk"};
+    if (auto* sound = engine.Service<SoundPlayer>())
+        for (const char* name : kSounds)
+            if (!sound->HasClip(name))
+                return fmt::format("{}/sounds/{}.wav: the game plays this sound, but it is missing or unreadable", dir,
+                                   name);
+    return {};
+}
+
 }  // namespace
 
 std::string InstallGame(Engine& engine, std::optional<int> difficulty) {
     ContentLoadResult loaded = LoadContent(engine);
     if (!loaded.Ok()) return loaded.Error;
     if (std::string error = BindPanelTemplates(engine); !error.empty()) return error;
+    if (std::string error = CheckNamedContent(engine); !error.empty()) return error;
     if (auto* panels = engine.Service<PanelManager>())
         panels->SetTemplateSource([&engine](const std::string& name) { return FindTemplate(engine, name); });
     engine.AddService(std::make_unique<RunTracker>(engine));
