@@ -66,7 +66,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
 
     // 4. scheduled actions, per-frame hooks, routines
     mScheduler.Tick(mTime.DeltaTime());
-    mRoutines.ResumeAll();
+    mRoutines.ResumeAll(mFramesRun);
 
     // 5. visibility notices, then destruction, then a scene asked for this frame
     for (auto& e : mServices) e.Service->LateFrame(*this);
@@ -78,7 +78,8 @@ void Engine::RunFrame(float unscaledDeltaTime) {
 }
 
 void StartRoutine(GameObject& host, Routine routine) {
-    host.GetWorld().GetEngine().Routines().Start(std::move(routine), host.Handle());
+    Engine& engine = host.GetWorld().GetEngine();
+    engine.Routines().Start(std::move(routine), host.Handle(), engine.FramesRun());
 }
 
 }  // namespace Brackenholt

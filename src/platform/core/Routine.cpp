@@ -4,17 +4,18 @@
 
 namespace Brackenholt {
 
-void RoutineRunner::Start(Routine routine, ObjectHandle host) {
+void RoutineRunner::Start(Routine routine, ObjectHandle host, std::uint64_t frame) {
     if (!host.IsAlive()) return;
     routine.Resume();
-    if (!routine.Done()) mRoutines.push_back(Entry{std::move(routine), host});
+    if (!routine.Done()) mRoutines.push_back(Entry{std::move(routine), host, frame});
 }
 
-void RoutineRunner::ResumeAll() {
-    // Routines started during this pass wait for the next frame.
+void RoutineRunner::ResumeAll(std::uint64_t frame) {
+    // A routine that already ran this frame (it started in it) waits for the next one.
     std::size_t count = mRoutines.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!mRoutines[i].Host.IsAlive()) continue;
+        if (!mRoutines[i].Host.IsAlive() || mRoutines[i].LastFrame == frame) continue;
+        mRoutines[i].LastFrame = frame;
         Routine body = std::move(mRoutines[i].Body);  // the vector may grow while it runs
         body.Resume();
         mRoutines[i].Body = std::move(body);

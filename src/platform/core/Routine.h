@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -49,7 +50,8 @@ private:
     Co::coroutine_handle<promise_type> mHandle;
 };
 
-/// `co_await WaitForEndOfFrame{}`: the routine goes on in the next frame's routine pass.
+/// `co_await WaitForEndOfFrame{}`: the routine goes on after this frame was drawn, in the
+/// next frame's routine pass.
 struct WaitForEndOfFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Co::coroutine_handle<>) const noexcept {}
@@ -59,9 +61,10 @@ struct WaitForEndOfFrame {
 /// Runs the routines of one engine, once per frame, in start order.
 class RoutineRunner {
 public:
-    /// Runs the routine to its first wait at once, then once per frame while the host lives.
-    void Start(Routine routine, ObjectHandle host);
-    void ResumeAll();
+    /// Runs the routine to its first wait at once, then once per frame while the host lives;
+    /// `frame` is the frame it starts in, which it does not run in again.
+    void Start(Routine routine, ObjectHandle host, std::uint64_t frame);
+    void ResumeAll(std::uint64_t frame);
     std::size_t Count() const { return mRoutines.size(); }
     void Clear() { mRoutines.clear(); }
 
@@ -69,6 +72,7 @@ private:
     struct Entry {
         Routine Body;
         ObjectHandle Host;
+        std::uint64_t LastFrame = 0;
     };
     std::vector<Entry> mRoutines;
 };
