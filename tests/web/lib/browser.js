@@ -114,9 +114,14 @@ class PageUnderTest {
   // Fails when the page's main thread does not answer: a frame loop that never returns to the
   // browser (instead of one callback per animation frame) freezes the tab.
   async expectResponsive(timeoutMs = 5000) {
-    await withTimeout(this.page.waitForFunction(() => window.Module && window.Module.calledRun, null,
-                                                { timeout: 30000, polling: 50 }),
-                      timeoutMs + 30000, 'the program to start (or the page is blocked)');
+    try {
+      await withTimeout(this.page.waitForFunction(() => window.Module && window.Module.calledRun, null,
+                                                  { timeout: 30000, polling: 50 }),
+                        timeoutMs + 30000, 'the program to start');
+    } catch (error) {
+      throw new Error('the program did not start within 30 s, or its main thread is blocked ' +
+                      `(a frame loop that never returns to the browser?): ${error.message}`);
+    }
     await new Promise((resolve) => setTimeout(resolve, 1000));
     await withTimeout(this.page.evaluate(() => true), timeoutMs,
                       'the page to answer: its main thread is blocked (a loop that never yields?)');
