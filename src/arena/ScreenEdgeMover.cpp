@@ -21,7 +21,13 @@ void ScreenEdgeMover::Start() {
     }
 }
 
-void ScreenEdgeMover::FixedUpdate() {
+// After the camera's move of this frame (it comes first in the scene), and again after each
+// step, so that a second step in one frame does not carry the walls past the camera.
+void ScreenEdgeMover::Update() { Follow(); }
+
+void ScreenEdgeMover::FixedUpdate() { Follow(); }
+
+void ScreenEdgeMover::Follow() {
     GameObject* target = Target.Get();
     Rigidbody2D* body = Body.Get();
     if (!target || !body) return;

@@ -18,7 +18,11 @@ public:
     static void DeclareFields(FieldList<ScreenEdgeMover>& f);
 
     void Start() override;
+    void Update() override;
     void FixedUpdate() override;
+
+private:
+    void Follow();
 };
 
 }  // namespace Brackenholt
