@@ -10,6 +10,17 @@ namespace Brackenholt {
 
 BH_REGISTER_COMPONENT(RepeatTileController);
 
+namespace {
+
+// Rounded down, not toward zero: truncating would keep the block on area 0 for a hero up to
+// a whole area left of it, and the view past the block's edge would show no ground.
+int AreaOf(int cell, int size) {
+    int area = cell / size;
+    return (cell % size != 0 && cell < 0) ? area - 1 : area;
+}
+
+}  // namespace
+
 void RepeatTileController::DeclareFields(FieldList<RepeatTileController>& f) {
     f.Add("Tilemap", &RepeatTileController::Tilemap);
 }
@@ -32,9 +43,8 @@ void RepeatTileController::Update() {
     Cell size = ground->Size();
     if (size.x == 0 || size.y == 0) return;
     Cell c = Brackenholt::Tilemap::WorldToCell(Player::Default->Object().Position());
-    // Truncating toward zero, as the block's placement rule wants (cell -5 is area 0).
-    AreaX = c.x / size.x;
-    AreaY = c.y / size.y;
+    AreaX = AreaOf(c.x, size.x);
+    AreaY = AreaOf(c.y, size.y);
     PlaceBlock();
 }
 

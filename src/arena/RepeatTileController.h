@@ -12,7 +12,7 @@ class RepeatTileController : public GameComponent {
 public:
     static constexpr int ReplaceEveryFrames = 60;
 
-    /// Tile area of the hero, in units of the tilemap's size.
+    /// Tile area of the hero (its cell divided by the tilemap's size, rounded down).
     int AreaX = 0;
     int AreaY = 0;
     /// The authored ground: the middle of the block. It must not sit on this object, whose

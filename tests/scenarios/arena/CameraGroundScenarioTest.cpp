@@ -154,17 +154,38 @@ TEST_F(CameraGroundScenario, TheGroundBlockMovesEverySixtyFramesToTheHerosTileAr
         expectBlockAt(0, 0);
     }
     Step();
-    expectBlockAt(2, 0);
-    EXPECT_EQ(TilePosition(0), (Vec2{40, 0}));
-    EXPECT_EQ(TilePosition(5), (Vec2{20, 20}));   // up-left
-    EXPECT_EQ(TilePosition(8), (Vec2{60, -20}));  // down-right
+    expectBlockAt(2, -1);  // areas are rounded down: cell -7 lies in area -1
+    EXPECT_EQ(TilePosition(0), (Vec2{40, -20}));
+    EXPECT_EQ(TilePosition(5), (Vec2{20, 0}));    // up-left
+    EXPECT_EQ(TilePosition(8), (Vec2{60, -40}));  // down-right
 
-    MoveHero({-4.5f, 0.5f});  // cell (-5, 0): area 0, not -1
+    MoveHero({-4.5f, 0.5f});  // cell (-5, 0)
     Step(60);
-    expectBlockAt(0, 0);
-    Vec2 left = TilePosition(3);
-    EXPECT_EQ(left, (Vec2{-20, 0}));
-    EXPECT_TRUE(left.x <= -5 && -5 < left.x + 20) << "the hero's cell lies in the left copy";
+    expectBlockAt(-1, 0);
+    EXPECT_EQ(TilePosition(0), (Vec2{-20, 0})) << "the hero's cell lies in the middle";
+}
+
+TEST_F(CameraGroundScenario, WalkingAnyWayTheGroundCoversTheWholeView) {
+    const Vec2 directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    for (Vec2 d : directions) {
+        LaunchWithoutWaves();
+        Global::MovementSpeedRate = 2;  // faster than the upgrades make it
+        Step();
+        std::uint64_t frame = NextFrame();
+        Script().PointerDown(frame, {960, 540}).PointerMove(frame + 1, Vec2{960 + d.x * 100, 540 - d.y * 100});
+        for (int i = 0; i < 10 * 60; ++i) {
+            Step();
+            // The nine copies form one block of three areas each way round the middle one.
+            Vec2 middle = TilePosition(0);
+            Rect block{middle.x - 20, middle.y - 20, 60, 60};
+            Rect view = Camera::Main(GetWorld())->ViewRect();
+            ASSERT_TRUE(view.x >= block.x && view.y >= block.y && view.x + view.w <= block.x + block.w &&
+                        view.y + view.h <= block.y + block.h)
+                << "walking (" << d.x << ", " << d.y << "), frame " << i << ": the view at (" << view.x << ", "
+                << view.y << ") leaves the ground";
+        }
+        EXPECT_GT((Hero().Object().Position().XY()).Length(), 80.0f);
+    }
 }
 
 TEST_F(CameraGroundScenario, TheScreenEdgeSpansTheVisibleWidth) {
