@@ -20,7 +20,8 @@ void EnemyGenerator::DeclareFields(FieldList<EnemyGenerator>& f) {
 
 void EnemyGenerator::Start() {
     int difficulty = Global::Difficulty.Value();
-    if (difficulty >= 0 && difficulty < static_cast<int>(Configs.size()) && Configs[static_cast<std::size_t>(difficulty)])
+    if (difficulty >= 0 && difficulty < static_cast<int>(Configs.size()) &&
+        Configs[static_cast<std::size_t>(difficulty)])
         Config = Configs[static_cast<std::size_t>(difficulty)];
     if (!Config) return;
     for (const EnemyWaveGroup& group : Config->EnemyWaveGroups) {

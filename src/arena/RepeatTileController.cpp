@@ -28,7 +28,8 @@ void RepeatTileController::DeclareFields(FieldList<RepeatTileController>& f) {
 void RepeatTileController::Start() {
     Brackenholt::Tilemap* ground = Tilemap.Get();
     if (!ground) return;
-    for (Ref<Brackenholt::Tilemap>* copy : {&mUp, &mDown, &mLeft, &mRight, &mUpLeft, &mUpRight, &mDownLeft, &mDownRight}) {
+    for (Ref<Brackenholt::Tilemap>* copy :
+         {&mUp, &mDown, &mLeft, &mRight, &mUpLeft, &mUpRight, &mDownLeft, &mDownRight}) {
         GameObject* object = GetWorld().Instantiate(ground->Object(), &Object());
         *copy = Ref<Brackenholt::Tilemap>(object->GetComponent<Brackenholt::Tilemap>());
     }
@@ -57,13 +58,13 @@ void RepeatTileController::PlaceBlock() {
         int Dx, Dy;
     };
     const Placement placements[] = {
-        {&mUp, 0, 1},       {&mDown, 0, -1},      {&mLeft, -1, 0},     {&mRight, 1, 0},  {&mUpLeft, -1, 1},
-        {&mUpRight, 1, 1},  {&mDownLeft, -1, -1}, {&mDownRight, 1, -1}, {&mCenter, 0, 0},
+        {&mUp, 0, 1},      {&mDown, 0, -1},      {&mLeft, -1, 0},      {&mRight, 1, 0},  {&mUpLeft, -1, 1},
+        {&mUpRight, 1, 1}, {&mDownLeft, -1, -1}, {&mDownRight, 1, -1}, {&mCenter, 0, 0},
     };
     for (const Placement& p : placements) {
         if (Brackenholt::Tilemap* map = p.Map->Get())
-            map->Object().SetPosition(Vec3{static_cast<float>((AreaX + p.Dx) * size.x),
-                                           static_cast<float>((AreaY + p.Dy) * size.y), 0});
+            map->Object().SetPosition(
+                Vec3{static_cast<float>((AreaX + p.Dx) * size.x), static_cast<float>((AreaY + p.Dy) * size.y), 0});
     }
 }
 

@@ -22,7 +22,8 @@ void Dissolve::Start() {
         if (auto* renderer = Object().GetComponent<SpriteRenderer>()) renderer->Material = mMaterial;
         mMaterial->SetColor(Color, DissolveColor);
     }
-    GetEngine().Scheduler().Start(Actions::Lerp(1, 0, Seconds, [this](float v) { Step(v); }, [this] { Finish(); }),
+    GetEngine().Scheduler().Start(Actions::Lerp(
+                                      1, 0, Seconds, [this](float v) { Step(v); }, [this] { Finish(); }),
                                   Object());
 }
 

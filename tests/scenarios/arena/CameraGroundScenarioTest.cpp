@@ -142,7 +142,8 @@ TEST_F(CameraGroundScenario, TheGroundBlockMovesEverySixtyFramesToTheHerosTileAr
     const Vec2 offsets[] = {{0, 0}, {0, 1}, {0, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
     auto expectBlockAt = [&](int areaX, int areaY) {
         for (std::size_t i = 0; i < 9; ++i) {
-            Vec2 expected{(static_cast<float>(areaX) + offsets[i].x) * 20, (static_cast<float>(areaY) + offsets[i].y) * 20};
+            Vec2 expected{(static_cast<float>(areaX) + offsets[i].x) * 20,
+                          (static_cast<float>(areaY) + offsets[i].y) * 20};
             EXPECT_EQ(TilePosition(i), expected) << "tilemap " << i << " for area (" << areaX << ", " << areaY << ")";
         }
     };

@@ -4,9 +4,9 @@
 #include "effects/Dissolve.h"
 #include "effects/FloatingTextController.h"
 #include "effects/FxController.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Text.h"
 #include "scenarios/arena/ArenaScene.h"
 

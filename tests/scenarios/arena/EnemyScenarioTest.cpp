@@ -30,7 +30,7 @@ protected:
 
 TEST_F(EnemyScenario, EnemiesAppearOnlyOnTheBorderOfTheSpawnRectangleAndChaseTheHero) {
     Launch();
-    Global::HP = 1000;  // the hero stands still and takes every contact
+    Global::HP = 1000;           // the hero stands still and takes every contact
     std::map<Enemy*, int> seen;  // the frame each enemy was first seen
     int checkedChase = 0;
     for (int frame = 0; frame < 40 * 60; ++frame) {
@@ -50,7 +50,8 @@ TEST_F(EnemyScenario, EnemiesAppearOnlyOnTheBorderOfTheSpawnRectangleAndChaseThe
             // After its first physics steps, in open ground (nothing near to push it aside),
             // it heads straight for the hero.
             bool open = frame - seen[e] >= 3 && Vec3::Distance(p, hero) > 2;
-            for (Enemy* other : enemies) open = open && (other == e || Vec3::Distance(p, other->Object().Position()) > 1.5f);
+            for (Enemy* other : enemies)
+                open = open && (other == e || Vec3::Distance(p, other->Object().Position()) > 1.5f);
             if (!open) continue;
             Vec2 v = e->SelfRigidbody2D->Velocity();
             Vec2 towards = (hero - p).XY().Normalized() * e->MovementSpeed;
@@ -178,7 +179,8 @@ TEST_F(EnemyScenario, TheCountEqualsTheEnemiesThatStartedAndAreNotDestroyed) {
         std::vector<Enemy*> now = Enemies();
         std::size_t madeThisFrame = 0;
         for (Enemy* e : now) madeThisFrame += before.count(e) == 0;
-        ASSERT_EQ(EnemyGenerator::EnemyCount.Value(), static_cast<int>(now.size() - madeThisFrame)) << "frame " << frame;
+        ASSERT_EQ(EnemyGenerator::EnemyCount.Value(), static_cast<int>(now.size() - madeThisFrame))
+            << "frame " << frame;
         before = std::set<Enemy*>(now.begin(), now.end());
     }
     EXPECT_GT(killed, 30);

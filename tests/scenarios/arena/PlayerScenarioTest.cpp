@@ -35,9 +35,9 @@ TEST_F(PlayerScenario, ADragMovesTheHeroAtFullSpeedInItsDirectionWithEasedVeloci
         const char* WalkState;
     };
     const Case cases[] = {
-        {{1, 0}, 1.0f, {1, 0}, "PlayerWalkRight"},          // one pixel is enough for full speed
+        {{1, 0}, 1.0f, {1, 0}, "PlayerWalkRight"},            // one pixel is enough for full speed
         {{-30, 40}, 1.0f, {-0.6f, -0.8f}, "PlayerWalkLeft"},  // down the screen is down the world
-        {{0, -300}, 1.0f, {0, 1}, "PlayerWalkRight"},        // straight up keeps the facing
+        {{0, -300}, 1.0f, {0, 1}, "PlayerWalkRight"},         // straight up keeps the facing
         {{200, 0}, 1.5f, {1, 0}, "PlayerWalkRight"},
     };
     for (const Case& c : cases) {
