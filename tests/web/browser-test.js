@@ -189,7 +189,8 @@ async function main() {
     await withTimeout(browser.close(), 15000, 'the browser to close').catch(() => {});
   }
   console.log(`screenshots in ${options.out}`);
-  console.log(`${totals.passed} passed, ${totals.failed} failed, ${totals.skipped} skipped`);
+  if (totals.skipped) console.log(`${totals.skipped} check(s) not run after a failure in their suite`);
+  console.log(`${totals.passed} passed, ${totals.failed} failed`);
   process.exitCode = totals.failed === 0 && totals.passed > 0 ? 0 : 1;
 }
 
