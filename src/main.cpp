@@ -12,13 +12,16 @@
 #include "flow/RunTracker.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ExecutableDir.h"
-#include "platform/app/MainLoop.h"
+#include "platform/app/FrameClock.h"
 #include "platform/app/Platform.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/web/BrowserWindow.h"
+#include "platform/web/FrameLoop.h"
+#include "platform/web/SaveFolderSync.h"
 
 namespace Brackenholt {
 namespace {
@@ -37,7 +40,10 @@ bool InstallBackends(Engine& engine, const CommandLineOptions& options, Platform
     PlatformOptions platform;
     platform.Headless = options.Headless;
     platform.OffscreenPixels = !options.Screenshots.empty();
-    platform.DataDir = options.DataDir.empty() ? DataDirectory() : options.DataDir;
+    platform.DataDir = options.DataDir;
+    WindowSize window = StartWindowSize(WindowSize{1280, 720});  // the page's size in the browser
+    platform.Width = window.Width;
+    platform.Height = window.Height;
     std::string error;
     bool badContent = false;
     if (!InstallPlatform(engine, platform, services, error, badContent)) {
@@ -72,64 +78,105 @@ bool ChooseFirstScene(World& world, const CommandLineOptions& options, std::stri
     return true;
 }
 
-void RunFrames(Engine& engine, const CommandLineOptions& options, RunReport& report) {
-    MainLoopSettings loop;
-    loop.Headless = options.Headless;
-    loop.FixedDeltaTime = options.FixedDeltaTime;
-    auto stop = [&] { return options.Frames && engine.FramesRun() >= static_cast<std::uint64_t>(*options.Frames); };
-    RunMainLoop(engine, loop, stop, [&](double ms) { report.AddFrameTime(ms); });
-}
-
-int Run(const CommandLineOptions& options) {
-    std::uint64_t seed = options.Seed ? *options.Seed : FreshSeed();
-    Engine engine(seed);
-    engine.SetContentDir(options.ContentDir.empty() ? ExecutableDir() + "/content" : options.ContentDir);
-    PlatformServices services;
-    int exitCode = 0;
-    if (!InstallBackends(engine, options, services, exitCode)) return exitCode;
-    if (std::string error = InstallGame(engine, options.Difficulty); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return kExitBadContent;
+// Everything a run owns. It lives on the heap and belongs to the frame loop, because in the
+// browser the loop never returns and the stack it was started from is gone.
+class Application {
+public:
+    explicit Application(CommandLineOptions options) : mOptions(std::move(options)) {
+        mSeed = mOptions.Seed ? *mOptions.Seed : FreshSeed();
+        std::string dataDir = mOptions.DataDir.empty() ? DataDirectory() : mOptions.DataDir;
+        mOptions.DataDir = dataDir;
+        mSaves = std::make_unique<SaveFolderSync>(dataDir);
     }
 
-    if (options.Autoplay) {
-        AutoPlayer::Settings play;
-        play.Shop = options.AutoplayShop;
-        play.Seed = seed;
-        engine.AddServiceAfter<Input>(std::make_unique<AutoPlayer>(engine, play));
+    /// One call of the frame loop; false when the run is over.
+    bool Step() {
+        if (!mEngine) {
+            if (!mSaves->Ready()) return true;  // the browser is still loading the save folder
+            return Start();
+        }
+        if (mOptions.Frames && mEngine->FramesRun() >= static_cast<std::uint64_t>(*mOptions.Frames)) return false;
+        if (mEngine->QuitRequested()) return false;
+        float dt = mOptions.Headless ? mOptions.FixedDeltaTime : mClock.NextDeltaTime(mOptions.FixedDeltaTime);
+        mClock.BeginFrame();
+        mEngine->RunFrame(dt);
+        mReport.AddFrameTime(mClock.MillisecondsSinceBegin());
+        if (!mOptions.Headless && !kHostPacesFrames) mClock.WaitForFrameRate(mEngine->GetTime().TargetFrameRate());
+        return true;
     }
 
-    std::string scene;
-    if (!ChooseFirstScene(engine.GetWorld(), options, scene, exitCode)) return exitCode;
-    engine.Boot(scene);
-
-    RunReport report;
-    report.AddSection("seed", [seed] { return std::to_string(seed); });
-    report.AddSection("draw", [&services] {
-        const FrameStats& last = services.Render->LastFrame();
-        return fmt::format("{{\"draw_calls\": {}, \"sprites\": {}}}", last.DrawCalls, last.SpritesDrawn);
-    });
-    RunTracker* runs = engine.Service<RunTracker>();
-    report.AddSection("game", [runs] { return runs->GameJson(); });
-    report.AddSection("runs", [runs] { return runs->RunsJson(); });
-    if (options.Runs)
-        runs->OnRunEnded = [&engine, limit = *options.Runs](int ended) {
-            if (ended >= limit) engine.RequestQuit();
-        };
-    RunFrames(engine, options, report);
-    if (!services.Render->ScreenshotError().empty())
-        std::fprintf(stderr, "brackenholt: %s\n", services.Render->ScreenshotError().c_str());
-
-    if (!options.ReportFile.empty()) {
-        report.SetObjectCount(engine.GetWorld().ObjectCount());
+    /// After the loop: the report and the exit code.
+    int Finish() {
+        if (mExitCode != 0 || !mEngine) return mExitCode;
+        if (!mServices.Render->ScreenshotError().empty())
+            std::fprintf(stderr, "brackenholt: %s\n", mServices.Render->ScreenshotError().c_str());
+        if (mOptions.ReportFile.empty()) return 0;
+        mReport.SetObjectCount(mEngine->GetWorld().ObjectCount());
         std::string error;
-        if (!report.WriteFile(options.ReportFile, error)) {
-            std::fprintf(stderr, "brackenholt: cannot write the report to %s: %s\n", options.ReportFile.c_str(),
+        if (!mReport.WriteFile(mOptions.ReportFile, error)) {
+            std::fprintf(stderr, "brackenholt: cannot write the report to %s: %s\n", mOptions.ReportFile.c_str(),
                          error.c_str());
             return kExitFailure;
         }
+        return 0;
     }
-    return 0;
+
+private:
+    bool Start() {
+        mEngine = std::make_unique<Engine>(mSeed);
+        Engine& engine = *mEngine;
+        engine.SetContentDir(mOptions.ContentDir.empty() ? ExecutableDir() + "/content" : mOptions.ContentDir);
+        if (!InstallBackends(engine, mOptions, mServices, mExitCode)) return false;
+        mSaves->Watch(*mServices.Store);
+        if (std::string error = InstallGame(engine, mOptions.Difficulty); !error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            mExitCode = kExitBadContent;
+            return false;
+        }
+        if (mOptions.Autoplay) {
+            AutoPlayer::Settings play;
+            play.Shop = mOptions.AutoplayShop;
+            play.Seed = mSeed;
+            engine.AddServiceAfter<Input>(std::make_unique<AutoPlayer>(engine, play));
+        }
+        std::string scene;
+        if (!ChooseFirstScene(engine.GetWorld(), mOptions, scene, mExitCode)) return false;
+        AddReportSections();
+        engine.Boot(scene);
+        return true;
+    }
+
+    void AddReportSections() {
+        std::uint64_t seed = mSeed;
+        mReport.AddSection("seed", [seed] { return std::to_string(seed); });
+        Renderer* renderer = mServices.Render;
+        mReport.AddSection("draw", [renderer] {
+            const FrameStats& last = renderer->LastFrame();
+            return fmt::format("{{\"draw_calls\": {}, \"sprites\": {}}}", last.DrawCalls, last.SpritesDrawn);
+        });
+        RunTracker* runs = mEngine->Service<RunTracker>();
+        mReport.AddSection("game", [runs] { return runs->GameJson(); });
+        mReport.AddSection("runs", [runs] { return runs->RunsJson(); });
+        if (mOptions.Runs)
+            runs->OnRunEnded = [engine = mEngine.get(), limit = *mOptions.Runs](int ended) {
+                if (ended >= limit) engine->RequestQuit();
+            };
+    }
+
+    CommandLineOptions mOptions;
+    std::uint64_t mSeed = 0;
+    std::unique_ptr<SaveFolderSync> mSaves;
+    std::unique_ptr<Engine> mEngine;
+    PlatformServices mServices;
+    RunReport mReport;
+    FrameClock mClock;
+    int mExitCode = 0;
+};
+
+int Run(const CommandLineOptions& options) {
+    auto app = std::make_shared<Application>(options);
+    RunFrameLoop([app] { return app->Step(); });
+    return app->Finish();  // reached on the desktop only
 }
 
 }  // namespace
