@@ -160,31 +160,52 @@ void AutoPlayer::Steer(Engine& engine) {
         return;
     }
     Vec2 me = hero->Object().Position().XY();
+    // Keep clear of what is close, gather experience, and otherwise stay near the crowd so
+    // that the weapons find targets: circle it rather than flee from it.
     Vec2 away{};
+    Vec2 nearestEnemy{};
+    float nearestEnemy2 = std::numeric_limits<float>::max();
     for (Enemy* enemy : engine.GetWorld().FindAll<Enemy>()) {
         Vec2 d = me - enemy->Object().Position().XY();
         float dist2 = d.SqrLength();
-        if (dist2 < 36.0f && dist2 > 1e-6f) away += d / dist2;  // nearer ones push harder
+        if (dist2 < 6.25f && dist2 > 1e-6f) away += d / dist2;  // nearer ones push harder
+        if (dist2 < nearestEnemy2) {
+            nearestEnemy2 = dist2;
+            nearestEnemy = d;
+        }
     }
     Vec2 toward{};
-    float nearest = 64.0f;
+    float nearestGem = 144.0f;
     for (Exp* gem : engine.GetWorld().FindAll<Exp>()) {
         Vec2 d = gem->Object().Position().XY() - me;
-        if (d.SqrLength() < nearest) {
-            nearest = d.SqrLength();
+        if (d.SqrLength() < nearestGem) {
+            nearestGem = d.SqrLength();
             toward = d.Normalized();
         }
     }
     mWanderAngle += mRandom.Range(-0.15f, 0.15f);
     Vec2 wander{std::cos(mWanderAngle), std::sin(mWanderAngle)};
-    Vec2 dir = away * 3.0f + toward * 0.6f + wander * 0.4f;
-    if (dir.Length() < 1e-3f) dir = wander;
-    dir = dir.Normalized();
+    Vec2 dir;
+    if (away.Length() > 0.35f) {
+        dir = away;
+    } else if (toward.SqrLength() > 0) {
+        dir = toward + away * 2.0f;
+    } else if (nearestEnemy2 < std::numeric_limits<float>::max()) {
+        Vec2 fromCrowd = nearestEnemy.Normalized();
+        Vec2 around{-fromCrowd.y, fromCrowd.x};
+        dir = nearestEnemy2 > 16.0f ? fromCrowd * -1.0f + around * 0.3f : around + fromCrowd * 0.2f;
+    } else {
+        dir = wander;
+    }
+    dir = (dir.Normalized() + wander * 0.25f).Normalized();
+    if (dir.SqrLength() < 1e-6f) dir = wander;
 
     Vec2 centre = ScreenCentre();
     if (!mSteering) {
+        // The touch-down point is read in the frame the finger lands: land now, drag from the next.
         Send(static_cast<int>(InputEvent::Type::PointerDown), centre);
         mSteering = true;
+        return;
     }
     // Screen y grows downward.
     Send(static_cast<int>(InputEvent::Type::PointerMove), centre + Vec2{dir.x, -dir.y} * kDragPixels);
