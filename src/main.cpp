@@ -14,6 +14,7 @@
 #include "platform/app/ExecutableDir.h"
 #include "platform/app/FrameClock.h"
 #include "platform/app/Platform.h"
+#include "platform/app/RunCapture.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -41,6 +42,7 @@ bool InstallBackends(Engine& engine, const CommandLineOptions& options, Platform
     platform.Headless = options.Headless;
     platform.OffscreenPixels = !options.Screenshots.empty();
     platform.DataDir = options.DataDir;
+    platform.MemoryStore = !options.ReplayFile.empty();  // a replay's store is set from its recording
     WindowSize window = StartWindowSize(WindowSize{1280, 720});  // the page's size in the browser
     platform.Width = window.Width;
     platform.Height = window.Height;
@@ -83,6 +85,7 @@ bool ChooseFirstScene(World& world, const CommandLineOptions& options, std::stri
 class Application {
 public:
     explicit Application(CommandLineOptions options) : mOptions(std::move(options)) {
+        mCapture.Prepare(mOptions, mExitCode);  // a replay brings its own options
         mSeed = mOptions.Seed ? *mOptions.Seed : FreshSeed();
         std::string dataDir = mOptions.DataDir.empty() ? DataDirectory() : mOptions.DataDir;
         mOptions.DataDir = dataDir;
@@ -92,12 +95,14 @@ public:
     /// One call of the frame loop; false when the run is over.
     bool Step() {
         if (!mEngine) {
+            if (mExitCode != 0) return false;
             if (!mSaves->Ready()) return true;  // the browser is still loading the save folder
             return Start();
         }
         if (mOptions.Frames && mEngine->FramesRun() >= static_cast<std::uint64_t>(*mOptions.Frames)) return false;
         if (mEngine->QuitRequested()) return false;
         float dt = mOptions.Headless ? mOptions.FixedDeltaTime : mClock.NextDeltaTime(mOptions.FixedDeltaTime);
+        if (mCapture.Replaying() && !mCapture.NextReplayDeltaTime(dt)) return false;
         mClock.BeginFrame();
         mEngine->RunFrame(dt);
         mReport.AddFrameTime(mClock.MillisecondsSinceBegin());
@@ -108,9 +113,10 @@ public:
     /// After the loop: the report and the exit code.
     int Finish() {
         if (mExitCode != 0 || !mEngine) return mExitCode;
+        const int captured = mCapture.Finish();
         if (!mServices.Render->ScreenshotError().empty())
             std::fprintf(stderr, "brackenholt: %s\n", mServices.Render->ScreenshotError().c_str());
-        if (mOptions.ReportFile.empty()) return 0;
+        if (mOptions.ReportFile.empty()) return captured;
         mReport.SetObjectCount(mEngine->GetWorld().ObjectCount());
         std::string error;
         if (!mReport.WriteFile(mOptions.ReportFile, error)) {
@@ -118,7 +124,7 @@ public:
                          error.c_str());
             return kExitFailure;
         }
-        return 0;
+        return captured;
     }
 
 private:
@@ -127,7 +133,8 @@ private:
         Engine& engine = *mEngine;
         engine.SetContentDir(mOptions.ContentDir.empty() ? ExecutableDir() + "/content" : mOptions.ContentDir);
         if (!InstallBackends(engine, mOptions, mServices, mExitCode)) return false;
-        mSaves->Watch(*mServices.Store);
+        mCapture.Attach(engine, mServices, mSeed);
+        mServices.Store->SetCommitObserver(mSaves->FlushingObserver(mCapture.CommitObserver()));
         if (std::string error = InstallGame(engine, mOptions.Difficulty); !error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             mExitCode = kExitBadContent;
@@ -157,14 +164,17 @@ private:
         RunTracker* runs = mEngine->Service<RunTracker>();
         mReport.AddSection("game", [runs] { return runs->GameJson(); });
         mReport.AddSection("runs", [runs] { return runs->RunsJson(); });
-        if (mOptions.Runs)
-            runs->OnRunEnded = [engine = mEngine.get(), limit = *mOptions.Runs](int ended) {
-                if (ended >= limit) engine->RequestQuit();
-            };
+        mCapture.AddCheck("game", [runs] { return runs->GameJson(); });
+        mCapture.AddCheck("runs", [runs] { return runs->RunsJson(); });
+        runs->OnRunEnded = [this, limit = mOptions.Runs](int ended) {
+            mCapture.RunEnded(ended);
+            if (limit && ended >= *limit) mEngine->RequestQuit();
+        };
     }
 
     CommandLineOptions mOptions;
     std::uint64_t mSeed = 0;
+    RunCapture mCapture;  // before the engine, whose store calls it
     std::unique_ptr<SaveFolderSync> mSaves;
     std::unique_ptr<Engine> mEngine;
     PlatformServices mServices;

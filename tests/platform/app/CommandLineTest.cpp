@@ -151,8 +151,8 @@ TEST(CommandLine, TheTableHoldsEveryOptionOfTheGame) {
     const std::vector<std::string> served = {"--headless", "--frames",      "--seed",   "--fixed-dt", "--scene",
                                              "--data-dir", "--content-dir", "--report", "--version",  "--help",
                                              "--screenshot", "--runs",     "--autoplay", "--difficulty",
-                                             "--autoplay-shop"};
-    const std::vector<std::string> later = {"--record", "--replay"};
+                                             "--autoplay-shop", "--record", "--replay"};
+    const std::vector<std::string> later;
     for (const CommandLineOption& o : CommandLine::Table()) {
         bool isServed = std::find(served.begin(), served.end(), o.Name) != served.end();
         bool isLater = std::find(later.begin(), later.end(), o.Name) != later.end();

@@ -1,0 +1,249 @@
+#include "FuzzTargets.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "flow/GameBootstrap.h"
+#include "platform/app/CommandLine.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Material.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/ui/RichText.h"
+
+namespace Brackenholt {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& file, std::string_view bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A scratch folder of this process, removed at exit.
+class Scratch {
+public:
+    static Scratch& Instance() {
+        static Scratch scratch;
+        return scratch;
+    }
+    const fs::path& Root() const { return mRoot; }
+    fs::path Content() const { return mRoot / "content"; }
+    const SpriteLibrary& Sprites() const { return mSprites; }
+
+private:
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "brackenholt-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        mRoot = pattern;
+        MirrorContent();
+        // The sheets are read once: every engine of this process gets the same sprites.
+        if (!mSprites.LoadDirectory((Content() / "sheets").string()).empty()) std::abort();
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        fs::remove_all(mRoot, ignored);
+    }
+
+    // The built content as links, so that a target can put one file of its own in place.
+    void MirrorContent() {
+        const fs::path real = BRACKENHOLT_CONTENT_DIR;
+        for (auto it = fs::recursive_directory_iterator(real); it != fs::recursive_directory_iterator(); ++it) {
+            fs::path to = Content() / fs::relative(it->path(), real);
+            if (it->is_directory()) fs::create_directories(to);
+            else if (it->is_regular_file()) fs::create_symlink(fs::canonical(it->path()), to);
+        }
+    }
+
+    fs::path mRoot;
+    SpriteLibrary mSprites;
+};
+
+// The bytes stand in for one content file for the length of a call; the link (or nothing)
+// that was there comes back afterwards, so the targets can share one mirror.
+class ContentFileSwap {
+public:
+    ContentFileSwap(const std::string& relative, std::string_view bytes)
+        : mPath(Scratch::Instance().Content() / relative) {
+        std::error_code ec;
+        if (fs::is_symlink(mPath, ec)) mLink = fs::read_symlink(mPath);
+        fs::remove(mPath, ec);
+        WriteFile(mPath, bytes);
+    }
+    ~ContentFileSwap() {
+        std::error_code ec;
+        fs::remove(mPath, ec);
+        if (!mLink.empty()) fs::create_symlink(mLink, mPath, ec);
+    }
+    ContentFileSwap(const ContentFileSwap&) = delete;
+    ContentFileSwap& operator=(const ContentFileSwap&) = delete;
+
+private:
+    fs::path mPath;
+    fs::path mLink;
+};
+
+// Start-up loading as the executable does it, on an engine without backends but with the
+// sprites, so that sprite references resolve.
+std::string LoadContentWith(const std::string& relative, std::string_view bytes) {
+    Scratch& scratch = Scratch::Instance();
+    ContentFileSwap swap(relative, bytes);
+    std::string error;
+    {
+        Engine engine(1);
+        engine.SetContentDir(scratch.Content().string());
+        scratch.Sprites().RegisterKinds(engine.Assets());
+        Material::RegisterKind(engine.Assets());
+        error = InstallGame(engine);
+    }
+    if (error.empty()) return {};
+    // Content errors are one line that starts with the file at fault.
+    if (error.rfind(scratch.Content().string(), 0) != 0) return "a content error that names no file: " + error;
+    if (error.find('\n') != std::string::npos) return "a content error of more than one line: " + error;
+    return {};
+}
+
+bool SameFloat(float a, float b) {
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+const KeyValueStore::Entry* FindEntry(const std::vector<KeyValueStore::Entry>& entries, const std::string& key) {
+    for (const auto& e : entries)
+        if (e.Key == key) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
+const std::vector<FuzzTarget>& FuzzTargets::All() {
+    static const std::vector<FuzzTarget> targets = {
+        {"content_template", &ContentTemplate},   {"content_ui_template", &ContentUiTemplate},
+        {"content_scene", &ContentScene},         {"content_wave_script", &ContentWaveScript},
+        {"rich_text", &RichText},                 {"store_file", &StoreFile},
+        {"store_text", &StoreText},               {"command_line", &CommandLineArgs},
+    };
+    return targets;
+}
+
+const FuzzTarget* FuzzTargets::Find(std::string_view name) {
+    for (const FuzzTarget& t : All())
+        if (name == t.Name) return &t;
+    return nullptr;
+}
+
+std::string FuzzTargets::ContentTemplate(std::string_view bytes) {
+    return LoadContentWith("templates/Fuzz.json", bytes);
+}
+
+std::string FuzzTargets::ContentUiTemplate(std::string_view bytes) {
+    return LoadContentWith("templates/UIGameStartPanel.json", bytes);
+}
+
+std::string FuzzTargets::ContentScene(std::string_view bytes) { return LoadContentWith("scenes/Fuzz.json", bytes); }
+
+std::string FuzzTargets::ContentWaveScript(std::string_view bytes) {
+    return LoadContentWith("data/LevelConfig/Fuzz.json", bytes);
+}
+
+std::string FuzzTargets::RichText(std::string_view bytes) {
+    std::vector<TextRun> runs = ParseRichText(bytes);
+    ParseColorName(bytes);
+    std::string joined;
+    for (const TextRun& run : runs) joined += run.Text;
+    if (joined.size() > bytes.size()) return "the runs hold more text than was given";
+    if (bytes.find('<') == std::string_view::npos && joined != bytes) return "text without tags did not come back whole";
+    return {};
+}
+
+std::string FuzzTargets::StoreFile(std::string_view bytes) {
+    const fs::path dir = Scratch::Instance().Root() / "store";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    WriteFile(dir / "save.db", bytes);
+    bool checkAgain = false;
+    {
+        SqliteStore store(dir.string());
+        for (const KeyValueStore::Entry& e : store.SnapshotAll())
+            if (e.Type == KeyValueStore::ValueType::None) return "a stored value without a type: " + e.Key;
+        store.SetInt("fuzz_probe", 7);
+        checkAgain = store.IsPersistent() && !store.HasWriteFailed();
+    }
+    if (!checkAgain) return {};
+    SqliteStore again(dir.string());
+    if (again.State() != SqliteStore::OpenState::Opened) return "a file the store wrote itself did not open again";
+    if (again.GetInt("fuzz_probe", -1) != 7) return "a committed value was not there after reopening";
+    return {};
+}
+
+std::string FuzzTargets::StoreText(std::string_view bytes) {
+    using Type = KeyValueStore::ValueType;
+    if (bytes.empty()) return {};
+    const Type type = static_cast<Type>(static_cast<unsigned char>(bytes[0]) % 4);
+    std::string_view rest = bytes.substr(1);
+    std::size_t nul = rest.find('\0');
+    const std::string key(rest.substr(0, nul));
+    const std::string text(nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1));
+    MemoryStore first;
+    if (!first.SetFromText(key, type, text))
+        return first.HasKey(key) ? "a refused text wrote a value" : std::string();
+    if (type == Type::None) return "a value without a type was accepted";
+    const KeyValueStore::Entry* entry = FindEntry(first.SnapshotAll(), key);
+    if (!entry || entry->Type != type) return "an accepted value is not in the snapshot with its type";
+    MemoryStore second;
+    if (!second.SetFromText(key, entry->Type, entry->Text)) return "the text form was refused: " + entry->Text;
+    switch (type) {
+        case Type::Int:
+            if (first.GetInt(key) != second.GetInt(key)) return "an int changed through its text form";
+            break;
+        case Type::Float:
+            if (!SameFloat(first.GetFloat(key), second.GetFloat(key)))
+                return "a float changed through its text form: " + entry->Text;
+            break;
+        case Type::String:
+            if (first.GetString(key) != second.GetString(key)) return "a string changed through its text form";
+            break;
+        case Type::None: break;
+    }
+    return {};
+}
+
+std::string FuzzTargets::CommandLineArgs(std::string_view bytes) {
+    std::vector<std::string> args;
+    for (std::size_t start = 0; start <= bytes.size() && args.size() < 64;) {
+        std::size_t nul = bytes.find('\0', start);
+        if (nul == std::string_view::npos) nul = bytes.size();
+        args.emplace_back(bytes.substr(start, nul - start));
+        start = nul + 1;
+    }
+    CommandLineResult r = CommandLine::Parse(args);
+    if (!r.Run) {
+        if (r.ExitCode != 0 && r.ExitCode != 2) return "an exit code other than 0 or 2";
+        if (r.ExitCode == 2 && r.Stderr.empty()) return "a refusal that says nothing";
+        if (r.ExitCode == 0 && r.Stdout.empty()) return "help or version that prints nothing";
+        return {};
+    }
+    const CommandLineOptions& o = r.Options;
+    if (o.Frames && *o.Frames < 0) return "a negative frame count";
+    if (!(o.FixedDeltaTime > 0) || !std::isfinite(o.FixedDeltaTime)) return "a frame time that is not above 0";
+    if (o.Runs && *o.Runs < 1) return "fewer than one run";
+    if (o.Difficulty && (*o.Difficulty < 0 || *o.Difficulty > 2)) return "a difficulty out of range";
+    for (const ScreenshotRequest& shot : o.Screenshots)
+        if (shot.Frame < 0 || shot.File.empty()) return "a screenshot without a frame or a file";
+    return {};
+}
+
+}  // namespace Brackenholt

@@ -1,0 +1,105 @@
+#include "platform/app/CommitJournal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fmt/core.h>
+
+namespace Brackenholt {
+
+namespace {
+
+using Type = KeyValueStore::ValueType;
+
+const char* TypeName(Type type) {
+    switch (type) {
+        case Type::Int: return "int";
+        case Type::Float: return "float";
+        case Type::String: return "string";
+        case Type::None: break;
+    }
+    return "deleted";
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+bool Unescape(const std::string& text, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size()) return false;
+        switch (text[i]) {
+            case '\\': out += '\\'; break;
+            case 't': out += '\t'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<CommitJournal> CommitJournal::FromEnvironment() {
+    const char* path = std::getenv(kVariable);
+    if (!path || !*path) return nullptr;
+    int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        fmt::print(stderr, "brackenholt: cannot open the commit journal {} ({})\n", path, std::strerror(errno));
+        return nullptr;
+    }
+    return std::make_unique<CommitJournal>(fd);
+}
+
+CommitJournal::~CommitJournal() {
+    if (mFd >= 0) close(mFd);
+}
+
+void CommitJournal::Write(const std::string& key, KeyValueStore::ValueType type, const std::string& text) {
+    const std::string line = FormatLine(key, type, text);
+    // One write of the whole line: a kill lands before or after it, never inside.
+    ssize_t ignored = write(mFd, line.data(), line.size());
+    (void)ignored;
+}
+
+std::string CommitJournal::FormatLine(const std::string& key, KeyValueStore::ValueType type, const std::string& text) {
+    return fmt::format("{}\t{}\t{}\n", TypeName(type), Escape(key), Escape(text));
+}
+
+bool CommitJournal::ParseLine(const std::string& line, KeyValueStore::Entry& out) {
+    std::size_t first = line.find('\t');
+    std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+    if (second == std::string::npos) return false;
+    const std::string type = line.substr(0, first);
+    out.Type = Type::None;
+    bool known = false;
+    for (Type t : {Type::None, Type::Int, Type::Float, Type::String})
+        if (type == TypeName(t)) {
+            out.Type = t;
+            known = true;
+        }
+    return known && Unescape(line.substr(first + 1, second - first - 1), out.Key) &&
+           Unescape(line.substr(second + 1), out.Text);
+}
+
+}  // namespace Brackenholt
