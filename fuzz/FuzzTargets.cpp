@@ -12,6 +12,7 @@
 
 #include "flow/GameBootstrap.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/RunRecording.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteLibrary.h"
@@ -120,6 +121,36 @@ bool SameFloat(float a, float b) {
     return x == y;
 }
 
+bool SameEvent(const InputEvent& a, const InputEvent& b) {
+    return a.Kind == b.Kind && SameFloat(a.Position.x, b.Position.x) && SameFloat(a.Position.y, b.Position.y) &&
+           a.KeyCode == b.KeyCode && SameFloat(a.Wheel, b.Wheel);
+}
+
+// Field by field, floats by their bits, so that a lossy write or read shows.
+std::string RecordingDifference(const RunRecording& a, const RunRecording& b) {
+    if (a.Version != b.Version || a.Seed != b.Seed || a.StoreCommits != b.StoreCommits) return "the header";
+    const CommandLineOptions &x = a.Options, &y = b.Options;
+    if (x.Headless != y.Headless || x.Frames != y.Frames || !SameFloat(x.FixedDeltaTime, y.FixedDeltaTime) ||
+        x.Scene != y.Scene || x.DataDir != y.DataDir || x.ContentDir != y.ContentDir || x.Autoplay != y.Autoplay ||
+        x.AutoplayShop != y.AutoplayShop || x.Runs != y.Runs || x.Difficulty != y.Difficulty)
+        return "the options";
+    if (a.StoreAtStart.size() != b.StoreAtStart.size()) return "the store's size";
+    for (std::size_t i = 0; i < a.StoreAtStart.size(); ++i)
+        if (a.StoreAtStart[i].Key != b.StoreAtStart[i].Key || a.StoreAtStart[i].Type != b.StoreAtStart[i].Type ||
+            a.StoreAtStart[i].Text != b.StoreAtStart[i].Text)
+            return "a store entry";
+    if (a.FrameTimes.size() != b.FrameTimes.size()) return "the frame count";
+    for (std::size_t i = 0; i < a.FrameTimes.size(); ++i)
+        if (!SameFloat(a.FrameTimes[i], b.FrameTimes[i])) return "a frame time";
+    if (a.Events.size() != b.Events.size()) return "the event count";
+    for (std::size_t i = 0; i < a.Events.size(); ++i)
+        if (a.Events[i].Frame != b.Events[i].Frame || !SameEvent(a.Events[i].Input, b.Events[i].Input))
+            return "an event";
+    if (!(a.Writes == b.Writes)) return "the writes";
+    if (a.Ended != b.Ended || a.WritesComplete != b.WritesComplete || a.Checks != b.Checks) return "the end";
+    return {};
+}
+
 const KeyValueStore::Entry* FindEntry(const std::vector<KeyValueStore::Entry>& entries, const std::string& key) {
     for (const auto& e : entries)
         if (e.Key == key) return &e;
@@ -134,6 +165,7 @@ const std::vector<FuzzTarget>& FuzzTargets::All() {
         {"content_scene", &ContentScene},         {"content_wave_script", &ContentWaveScript},
         {"rich_text", &RichText},                 {"store_file", &StoreFile},
         {"store_text", &StoreText},               {"command_line", &CommandLineArgs},
+        {"recording", &Recording},
     };
     return targets;
 }
@@ -243,6 +275,18 @@ std::string FuzzTargets::CommandLineArgs(std::string_view bytes) {
     if (o.Difficulty && (*o.Difficulty < 0 || *o.Difficulty > 2)) return "a difficulty out of range";
     for (const ScreenshotRequest& shot : o.Screenshots)
         if (shot.Frame < 0 || shot.File.empty()) return "a screenshot without a frame or a file";
+    return {};
+}
+
+std::string FuzzTargets::Recording(std::string_view bytes) {
+    RunRecording first;
+    std::string error;
+    if (!RunRecording::Parse(bytes, first, error)) return error.empty() ? "refused without a reason" : std::string();
+    const std::string text = first.ToText();
+    RunRecording second;
+    if (!RunRecording::Parse(text, second, error)) return "a recording's own text was refused: " + error;
+    if (std::string differs = RecordingDifference(first, second); !differs.empty())
+        return "a recording changed through its own text: " + differs;
     return {};
 }
 

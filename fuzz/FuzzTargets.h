@@ -37,6 +37,9 @@ public:
     /// NUL-separated arguments: the parser runs or stops with 0 or 2, and a run's options
     /// are within their ranges.
     static std::string CommandLineArgs(std::string_view bytes);
+    /// A recording file: it is refused with a reason, or read into a recording that writes
+    /// itself out as a file that reads back the same.
+    static std::string Recording(std::string_view bytes);
 };
 
 }  // namespace Brackenholt

@@ -44,6 +44,50 @@ bool TypeFromName(const std::string& name, Type& out) {
     return false;
 }
 
+// Whether the text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || text.size() - i <= static_cast<std::size_t>(extra)) return false;
+        std::uint32_t code = extra == 0 ? c : c & (0x3Fu >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next >> 6) != 0x2) return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        static const std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+// Keys, values and paths are bytes: JSON strings hold them when they are UTF-8, else they go
+// as {"hex": "..."}, so that any store comes back exactly.
+ordered_json BytesJson(const std::string& bytes) {
+    if (IsUtf8(bytes)) return bytes;
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (char c : bytes) {
+        hex += kDigits[static_cast<unsigned char>(c) >> 4];
+        hex += kDigits[static_cast<unsigned char>(c) & 0xF];
+    }
+    return ordered_json{{"hex", hex}};
+}
+
+bool BytesFromHex(const std::string& hex, std::string& out) {
+    auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    if (hex.size() % 2 != 0) return false;
+    out.clear();
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int high = digit(hex[i]), low = digit(hex[i + 1]);
+        if (high < 0 || low < 0) return false;
+        out += static_cast<char>(high * 16 + low);
+    }
+    return true;
+}
+
 // JSON has no NaN or infinity, so those go as text; finite floats go as numbers, which
 // come back exactly (a float widened to double prints and parses without loss).
 ordered_json FloatJson(float value) {
@@ -95,6 +139,19 @@ public:
         if (v) Fail(fmt::format("\"{}\" is not a text", name));
         return {};
     }
+    // A text written by BytesJson.
+    std::string Bytes(const ordered_json& object, const char* name) {
+        const ordered_json* v = Field(object, name);
+        if (v && v->is_object()) {
+            std::string out;
+            auto hex = v->find("hex");
+            if (v->size() == 1 && hex != v->end() && hex->is_string() && BytesFromHex(hex->get<std::string>(), out))
+                return out;
+            Fail(fmt::format("\"{}\" is not a text or {{\"hex\": ...}}", name));
+            return {};
+        }
+        return Text(object, name);
+    }
     bool Flag(const ordered_json& object, const char* name) {
         const ordered_json* v = Field(object, name);
         if (v && v->is_boolean()) return v->get<bool>();
@@ -143,8 +200,8 @@ ordered_json OptionsJson(const CommandLineOptions& o) {
     auto optional = [](const auto& value) { return value ? ordered_json(*value) : ordered_json(); };
     // Every option that changes what the run does; output options (report, screenshots) do not.
     return ordered_json{{"headless", o.Headless},         {"frames", optional(o.Frames)},
-                        {"fixed_dt", FloatJson(o.FixedDeltaTime)}, {"scene", o.Scene},
-                        {"data_dir", o.DataDir},          {"content_dir", o.ContentDir},
+                        {"fixed_dt", FloatJson(o.FixedDeltaTime)}, {"scene", BytesJson(o.Scene)},
+                        {"data_dir", BytesJson(o.DataDir)}, {"content_dir", BytesJson(o.ContentDir)},
                         {"autoplay", o.Autoplay},         {"autoplay_shop", o.AutoplayShop},
                         {"runs", optional(o.Runs)},       {"difficulty", optional(o.Difficulty)}};
 }
@@ -154,9 +211,9 @@ CommandLineOptions ReadOptions(Reader& r, const ordered_json& j) {
     o.Headless = r.Flag(j, "headless");
     o.Frames = r.Optional<std::int64_t>(j, "frames");
     o.FixedDeltaTime = r.Float(j, "fixed_dt");
-    o.Scene = r.Text(j, "scene");
-    o.DataDir = r.Text(j, "data_dir");
-    o.ContentDir = r.Text(j, "content_dir");
+    o.Scene = r.Bytes(j, "scene");
+    o.DataDir = r.Bytes(j, "data_dir");
+    o.ContentDir = r.Bytes(j, "content_dir");
     o.Autoplay = r.Flag(j, "autoplay");
     o.AutoplayShop = r.Flag(j, "autoplay_shop");
     o.Runs = r.Optional<int>(j, "runs");
@@ -199,7 +256,7 @@ void ReadLine(Reader& r, const ordered_json& j, bool first, RunRecording& out) {
         if (const ordered_json* store = r.Array(j, "store"))
             for (const ordered_json& e : *store) {
                 if (!e.is_object()) return r.Fail("a store entry that is not an object");
-                KeyValueStore::Entry entry{r.Text(e, "key"), Type::None, r.Text(e, "value")};
+                KeyValueStore::Entry entry{r.Bytes(e, "key"), Type::None, r.Bytes(e, "value")};
                 if (!TypeFromName(r.Text(e, "type"), entry.Type) || entry.Type == Type::None)
                     return r.Fail("a store entry of no known type");
                 out.StoreAtStart.push_back(std::move(entry));
@@ -220,7 +277,7 @@ void ReadLine(Reader& r, const ordered_json& j, bool first, RunRecording& out) {
     } else if (j.contains("write")) {
         const ordered_json* w = r.Object(j, "write");
         if (!w) return;
-        RunRecording::Write write{r.Count(j, "frame"), r.Text(*w, "key"), Type::None, r.Text(*w, "value")};
+        RunRecording::Write write{r.Count(j, "frame"), r.Bytes(*w, "key"), Type::None, r.Bytes(*w, "value")};
         if (!TypeFromName(r.Text(*w, "type"), write.Type)) return r.Fail("a write of no known type");
         out.Writes.push_back(std::move(write));
     } else if (j.contains("end")) {
@@ -242,7 +299,7 @@ void ReadLine(Reader& r, const ordered_json& j, bool first, RunRecording& out) {
 std::string RunRecording::HeaderLine() const {
     ordered_json store = ordered_json::array();
     for (const KeyValueStore::Entry& e : StoreAtStart)
-        store.push_back(ordered_json{{"key", e.Key}, {"type", TypeName(e.Type)}, {"value", e.Text}});
+        store.push_back(ordered_json{{"key", BytesJson(e.Key)}, {"type", TypeName(e.Type)}, {"value", BytesJson(e.Text)}});
     return Line(ordered_json{{"brackenholt_recording", Format}, {"version", Version},      {"seed", Seed},
                              {"options", OptionsJson(Options)},  {"store_commits", StoreCommits}, {"store", store}});
 }
@@ -263,7 +320,7 @@ std::string RunRecording::EventLine(const Event& event) {
 }
 
 std::string RunRecording::WriteLine(const Write& write) {
-    ordered_json w{{"key", write.Key}, {"type", TypeName(write.Type)}, {"value", write.Text}};
+    ordered_json w{{"key", BytesJson(write.Key)}, {"type", TypeName(write.Type)}, {"value", BytesJson(write.Text)}};
     return Line(ordered_json{{"frame", write.Frame}, {"write", w}});
 }
 
@@ -275,6 +332,20 @@ std::string RunRecording::EndLine(std::size_t frames) const {
     }
     return Line(ordered_json{
         {"end", ordered_json{{"frames", frames}, {"writes_complete", WritesComplete}, {"checks", checks}}}});
+}
+
+std::string RunRecording::ToText() const {
+    std::string text = HeaderLine();
+    for (std::size_t i = 0; i < FrameTimes.size();) {
+        std::size_t same = 1;
+        while (i + same < FrameTimes.size() && FrameTimes[i + same] == FrameTimes[i]) ++same;
+        text += FramesLine(FrameTimes[i], same);
+        i += same;
+    }
+    for (const Event& e : Events) text += EventLine(e);
+    for (const Write& w : Writes) text += WriteLine(w);
+    if (Ended) text += EndLine(FrameTimes.size());
+    return text;
 }
 
 bool RunRecording::Parse(std::string_view text, RunRecording& out, std::string& error) {

@@ -58,6 +58,8 @@ struct RunRecording {
     /// The end line of a run of `frames` frames, with WritesComplete and Checks.
     std::string EndLine(std::size_t frames) const;
 
+    /// The whole file of this recording, frame times as runs of equal steps.
+    std::string ToText() const;
     /// Reads a whole file's text; false with one line (naming the line number) in `error`.
     static bool Parse(std::string_view text, RunRecording& out, std::string& error);
     static bool ReadFile(const std::string& path, RunRecording& out, std::string& error);

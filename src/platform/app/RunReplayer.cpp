@@ -89,8 +89,10 @@ std::string RunReplayer::Compare(const std::vector<RunRecording::Check>& checks,
         return fmt::format("the replay made {} save writes, the recording {}; the first extra: {}", mWrites.size(),
                            r.Writes.size(), RunRecording::Describe(mWrites[r.Writes.size()]));
     if (!r.Ended) return {};
-    for (const auto& [name, recorded] : r.Checks) {
-        auto it = std::find_if(checks.begin(), checks.end(), [&](const auto& c) { return c.first == name; });
+    for (const RunRecording::Check& check : r.Checks) {
+        const std::string& name = check.first;
+        const std::string& recorded = check.second;
+        auto it = std::find_if(checks.begin(), checks.end(), [&name](const auto& c) { return c.first == name; });
         if (it == checks.end()) return fmt::format("the replay has no \"{}\" to compare", name);
         RunRecording probe;
         probe.Checks = {*it};
