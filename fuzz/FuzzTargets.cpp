@@ -233,7 +233,8 @@ std::string FuzzTargets::StoreText(std::string_view bytes) {
     if (!first.SetFromText(key, type, text))
         return first.HasKey(key) ? "a refused text wrote a value" : std::string();
     if (type == Type::None) return "a value without a type was accepted";
-    const KeyValueStore::Entry* entry = FindEntry(first.SnapshotAll(), key);
+    const std::vector<KeyValueStore::Entry> snapshot = first.SnapshotAll();
+    const KeyValueStore::Entry* entry = FindEntry(snapshot, key);
     if (!entry || entry->Type != type) return "an accepted value is not in the snapshot with its type";
     MemoryStore second;
     if (!second.SetFromText(key, entry->Type, entry->Text)) return "the text form was refused: " + entry->Text;
