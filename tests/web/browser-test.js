@@ -6,6 +6,7 @@
 const path = require('path');
 const { launchBrowser, PageUnderTest, PHONE, ensureDir, withTimeout } = require('./lib/browser');
 const { serveFolder } = require('./lib/server');
+const { differingShare } = require('./lib/png');
 
 // ---- The engine probe: the platform layer alone ------------------------------------------
 
@@ -91,9 +92,8 @@ const probeChecks = [
 ];
 
 // ---- The game ----------------------------------------------------------------------------
-// Checks of the game itself go here, in the order a player meets them: tap the start button,
-// drag the hero, an autoplay run (`?autoplay&seed=N`), coins surviving t.reload(). t.tap,
-// t.drag, t.state/t.waitForState (values of PublishTestValue) and t.expectNotBlank help.
+// In the order a player meets them. The game is asked what is on screen through
+// t.query/t.waitForQuery (BrowserTestQuery.h), so these checks need nothing of the game code.
 
 const gameChecks = [
   ['loads without console errors', async (t) => {
@@ -104,7 +104,7 @@ const gameChecks = [
   }],
   ['the start screen is not blank', async (t) => {
     await t.waitForDrawnFrames(10);
-    await t.expectNotBlank('start-screen');
+    t.startScreen = await t.expectNotBlank('start-screen');
   }],
   ['a page held in portrait asks to turn the phone', async (t) => {
     const shown = (page) => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
@@ -118,10 +118,92 @@ const gameChecks = [
       await upright.close();
     }
   }],
+  ['a tap on the start button starts a run on the weapon choice', async (t) => {
+    await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen');
+    await t.tapElement('BtnStartGame');
+    await t.waitForQuery('scene', (s) => s && s.name === 'Game', 'the run scene after the tap');
+    const panel = await t.waitForQuery('ui:ExpUpgradePanel', (r) => r && r.w > 0, 'the weapon choice on screen');
+    const choice = await t.waitForQuery('ui:BtnExpUpgradeItemTemplate', (r) => r && r.w > 0, 'a weapon to pick');
+    if (choice.x < panel.x || choice.x + choice.w > panel.x + panel.w + 1) throw new Error('the weapon lies outside its panel');
+    await t.waitForDrawnFrames(5);
+    t.weaponChoice = await t.expectNotBlank('weapon-choice');
+    const changed = differingShare(t.startScreen, t.weaponChoice);
+    t.note(`the weapon choice differs from the start screen in ${(changed * 100).toFixed(0)}% of the pixels`);
+    if (changed < 0.2) throw new Error(`only ${(changed * 100).toFixed(1)}% of the pixels changed after the tap`);
+  }],
+  ['a touch drag moves the hero', async (t) => {
+    await t.tapElement('BtnExpUpgradeItemTemplate');
+    await t.waitForQuery('ui:ExpUpgradePanel', (r) => r === null, 'the weapon choice to close');
+    const hero = async () => (await t.waitForQuery('tag:Player', (a) => a && a.length === 1, 'one hero'))[0];
+    const centre = { x: PHONE.viewport.width / 2, y: PHONE.viewport.height / 2 };
+    // Right, then left: a drift of the scene alone cannot pass both.
+    for (const direction of [1, -1]) {
+      const from = await hero(), camera = await t.query('camera');
+      await t.drag(centre, { x: centre.x + direction * 120, y: centre.y }, 12, 16, 1500);
+      const to = await hero(), moved = await t.query('camera');
+      const dx = (to.x - from.x) * direction, dy = Math.abs(to.y - from.y);
+      t.note(`drag ${direction > 0 ? 'right' : 'left'}: hero (${from.x.toFixed(2)}, ${from.y.toFixed(2)}) → ` +
+             `(${to.x.toFixed(2)}, ${to.y.toFixed(2)}), camera x ${camera.x.toFixed(2)} → ${moved.x.toFixed(2)}`);
+      if (dx < 1 || dy > dx) throw new Error(`the hero moved (${dx.toFixed(2)}, ${dy.toFixed(2)}) along/across the drag`);
+      if ((moved.x - camera.x) * direction < 0.5) throw new Error('the camera did not follow the hero');
+    }
+  }],
+  ['a run in progress is drawn', async (t) => {
+    const shot = await t.expectNotBlank('run');
+    if (differingShare(t.weaponChoice, shot) < 0.2) throw new Error('the run looks like the weapon choice');
+  }],
   ['frame rate', async (t) => {
+    const scene = (await t.query('scene')).name;
+    const fps = await t.measureFps(5);
+    t.note(`${fps.drawn.toFixed(1)} frames drawn a second (${fps.animation.toFixed(1)} animation frames) in scene ${scene}`);
+  }],
+];
+
+// ---- The built-in player, started from the page's address --------------------------------
+
+const AUTOPLAY_QUERY = '?autoplay&seed=7&difficulty=0';
+const levelOf = (element) => Number(((element && element.text) || '').replace(/^\D*/, '')) || 0;
+const coinsIn = (store) => Number((store && store.coin) || 0);
+
+const autoplayChecks = [
+  ['loads without console errors and starts a run', async (t) => {
+    await t.expectResponsive();
+    await t.waitForQuery('scene', (s) => s && s.name === 'Game', 'the built-in player to start a run');
+    t.expectNoConsoleErrors();
+  }],
+  ['the built-in player reaches a level-up', async (t) => {
+    const start = Date.now();
+    const level = await t.waitForQuery('ui:LevelText', (r) => levelOf(r) >= 2, 'level 2 on the HUD', 170000);
+    t.note(`"${level.text}" after ${((Date.now() - start) / 1000).toFixed(0)} s`);
+    await t.screenshot('autoplay-level-up');
+  }, 180000],
+  ['frame rate of the built-in player\'s run', async (t) => {
     const fps = await t.measureFps(5);
     t.note(`${fps.drawn.toFixed(1)} frames drawn a second (${fps.animation.toFixed(1)} animation frames)`);
   }],
+  ['coins earned survive a reload', async (t) => {
+    await t.waitForQuery('store', (s) => coinsIn(s) > 0, 'coins in the store', 170000);
+    let saved = 0;
+    const deadline = Date.now() + 20000;
+    for (;;) {
+      // Between write-backs: what the store holds now is in IndexedDB too.
+      const saves = await t.saves();
+      const coins = coinsIn(await t.query('store'));
+      if (saves && saves.completed > 0 && !saves.pending && coinsIn(await t.query('store')) === coins) {
+        saved = coins;
+        break;
+      }
+      if (Date.now() > deadline) throw new Error(`the store was not written back: ${JSON.stringify(saves)}`);
+      await t.page.waitForTimeout(20);
+    }
+    await t.reload();
+    const after = coinsIn(await t.waitForQuery('store', (s) => s && s.coin !== undefined, 'the store after the reload'));
+    const hud = await t.waitForQuery('ui:CoinText', (r) => r && r.text, 'the coins on the HUD after the reload');
+    t.note(`${saved} coins before the reload, ${after} after; the HUD shows "${hud.text}"`);
+    if (after < saved) throw new Error(`${saved} coins before the reload, ${after} after`);
+    if (levelOf(hud) < saved) throw new Error(`the HUD shows "${hud.text}" after ${saved} coins were saved`);
+    t.expectNoConsoleErrors();
+  }, 200000],
 ];
 
 // ------------------------------------------------------------------------------------------
@@ -148,10 +230,10 @@ async function runSuite(browser, name, folder, query, checks, outDir, totals) {
     page = await PageUnderTest.open(browser, server.url + query, outDir, name.replace(/\W+/g, '-'));
     page.note = (text) => console.log(`     ${text}`);
     console.log(`     page loaded in ${Date.now() - start} ms`);
-    for (const [label, check] of checks) {
+    for (const [label, check, timeoutMs] of checks) {
       const t0 = Date.now();
       try {
-        await withTimeout(check(page), CHECK_TIMEOUT_MS, label);
+        await withTimeout(check(page), timeoutMs || CHECK_TIMEOUT_MS, label);
         totals.passed++;
         console.log(`  ok   ${label} (${Date.now() - t0} ms)`);
       } catch (error) {
@@ -184,7 +266,10 @@ async function main() {
   const browser = await launchBrowser();
   try {
     if (options.probe) await runSuite(browser, 'engine probe', options.probe, '', probeChecks, options.out, totals);
-    if (options.game) await runSuite(browser, 'game', options.game, '', gameChecks, options.out, totals);
+    if (options.game) {
+      await runSuite(browser, 'game', options.game, '', gameChecks, options.out, totals);
+      await runSuite(browser, 'game autoplay', options.game, AUTOPLAY_QUERY, autoplayChecks, options.out, totals);
+    }
   } finally {
     await withTimeout(browser.close(), 15000, 'the browser to close').catch(() => {});
   }

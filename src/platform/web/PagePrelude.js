@@ -18,6 +18,19 @@
   Module['preRun'] = [].concat(Module['preRun'] || [], [function() {
     if (!ENV['BRACKENHOLT_FONT']) ENV['BRACKENHOLT_FONT'] = '/fonts/game-font.ttf';
   }]);
+  // For browser tests: a question about the running engine (BrowserTestQuery.h), answered
+  // between frames; null before the program runs.
+  var page = window.brackenholt = window.brackenholt || {};
+  page.query = function(question) {
+    if (!Module['calledRun']) return null;
+    return JSON.parse(Module['ccall']('brackenholt_test_query', 'string', ['string'], [String(question)]));
+  };
+  // Write-backs of the save folder to IndexedDB (BrowserLibrary.js): done, and whether one is due.
+  page.saves = function() {
+    if (typeof BrackenholtSave === 'undefined') return null;
+    return {completed: BrackenholtSave.flushes, pending: BrackenholtSave.busy || BrackenholtSave.again,
+            ready: BrackenholtSave.ready};
+  };
   // The game writes only diagnostics to stderr: in the browser they are errors.
   if (!Module['printErr']) Module['printErr'] = function(text) { console.error(text); };
 })();

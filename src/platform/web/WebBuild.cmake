@@ -57,6 +57,8 @@ function(brackenholt_web_page target page)
     -sALLOW_MEMORY_GROWTH=1
     "SHELL:@${BRACKENHOLT_WEB_LINK_RESPONSE}"
     -sENVIRONMENT=web
+    # Browser tests ask the running engine through window.brackenholt.query (PagePrelude.js).
+    -sEXPORTED_RUNTIME_METHODS=ccall
     "SHELL:--js-library ${BRACKENHOLT_WEB_DIR}/BrowserLibrary.js"
     "SHELL:--pre-js ${BRACKENHOLT_WEB_DIR}/PagePrelude.js"
     "SHELL:--preload-file ${BRACKENHOLT_WEB_CONTENT}@/content"

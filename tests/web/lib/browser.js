@@ -148,6 +148,42 @@ class PageUnderTest {
     return this.page.evaluate(() => ({ ...((window.brackenholt || {}).state || {}) }));
   }
 
+  // An answer of the running engine to a question of BrowserTestQuery.h ("ui:NAME", "camera",
+  // "tag:TAG", "scene", "store"); null before the program runs.
+  query(question) {
+    return this.page.evaluate((q) => (window.brackenholt && window.brackenholt.query ? window.brackenholt.query(q) : null),
+                              question);
+  }
+
+  async waitForQuery(question, predicate, description, timeoutMs = 20000) {
+    const deadline = Date.now() + timeoutMs;
+    let last = null;
+    while (Date.now() < deadline) {
+      last = await this.query(question);
+      if (predicate(last)) return last;
+      await this.page.waitForTimeout(100);
+    }
+    throw new Error(`timed out waiting for ${description}; "${question}" answers ${JSON.stringify(last)}`);
+  }
+
+  // Back-buffer pixels per CSS pixel (the device ratio, capped by the page).
+  pixelRatio() {
+    return this.page.evaluate(() => document.querySelector('canvas').width / window.innerWidth);
+  }
+
+  // Taps the middle of a laid-out screen element, found by its object's name.
+  async tapElement(name) {
+    const rect = await this.waitForQuery(`ui:${name}`, (r) => r.w > 0 && r.h > 0, `${name} on screen`);
+    const ratio = await this.pixelRatio();
+    await this.tap((rect.x + rect.w / 2) / ratio, (rect.y + rect.h / 2) / ratio);
+    return rect;
+  }
+
+  // The write-backs of the save folder to IndexedDB: {completed, pending, ready}.
+  saves() {
+    return this.page.evaluate(() => (window.brackenholt && window.brackenholt.saves ? window.brackenholt.saves() : null));
+  }
+
   async waitForState(predicate, description, timeoutMs = 20000) {
     const deadline = Date.now() + timeoutMs;
     let last = {};
@@ -165,7 +201,7 @@ class PageUnderTest {
     const buffer = await this.page.screenshot({ path: file });
     const image = decodePng(buffer);
     const pixel = (x, y) => Array.from(image.rgba.subarray((y * image.width + x) * 4, (y * image.width + x) * 4 + 4));
-    return { file, width: image.width, height: image.height, pixel, ...colourStats(image) };
+    return { file, width: image.width, height: image.height, rgba: image.rgba, pixel, ...colourStats(image) };
   }
 
   async expectNotBlank(label, minColours = 8) {
@@ -182,7 +218,8 @@ class PageUnderTest {
     await this.page.touchscreen.tap(x, y);
   }
 
-  async drag(from, to, steps = 12, stepMs = 16) {
+  // `holdMs`: the finger stays down at `to` that long before it lifts.
+  async drag(from, to, steps = 12, stepMs = 16, holdMs = 0) {
     const client = await this.context.newCDPSession(this.page);
     const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
     await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
@@ -191,6 +228,7 @@ class PageUnderTest {
       await this.page.waitForTimeout(stepMs);
       await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
     }
+    if (holdMs > 0) await this.page.waitForTimeout(holdMs);
     await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await client.detach();
   }

@@ -92,4 +92,18 @@ function colourStats(image) {
   return { distinct: counts.size, topShare: n ? top / n : 1 };
 }
 
-module.exports = { decodePng, colourStats };
+// The share of pixels whose colour differs by more than `tolerance` in a channel between two
+// images of one size.
+function differingShare(a, b, tolerance = 24) {
+  if (a.width !== b.width || a.height !== b.height) return 1;
+  let differing = 0;
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    if (Math.abs(a.rgba[i] - b.rgba[i]) > tolerance || Math.abs(a.rgba[i + 1] - b.rgba[i + 1]) > tolerance ||
+        Math.abs(a.rgba[i + 2] - b.rgba[i + 2]) > tolerance) {
+      differing++;
+    }
+  }
+  return differing / (a.width * a.height);
+}
+
+module.exports = { decodePng, colourStats, differingShare };
