@@ -1,0 +1,93 @@
+#include "platform/web/BrowserTestQuery.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace Brackenholt {
+namespace {
+
+using Json = nlohmann::json;
+
+Json Point(Vec3 p) { return Json{{"x", p.x}, {"y", p.y}}; }
+
+Json ScreenElement(Engine& engine, const std::string& name) {
+    const UiSystem* ui = engine.Service<UiSystem>();
+    if (!ui) return nullptr;
+    const float screenHeight = ui->ScreenSize().y;
+    for (const UiNode& node : ui->ScreenNodes()) {
+        // A scene load after the layout may have removed the object.
+        if (!node.Handle.Get() || node.Object->Name() != name) continue;
+        const Rect& b = node.Bounds;
+        Json element{{"x", b.x * node.Scale},
+                     {"y", screenHeight - (b.y + b.h) * node.Scale},
+                     {"w", b.w * node.Scale},
+                     {"h", b.h * node.Scale}};
+        if (const Text* text = node.Object->GetComponent<Text>()) element["text"] = text->GetText();
+        return element;
+    }
+    return nullptr;
+}
+
+Json StoreContents(Engine& engine) {
+    const KeyValueStore* store = engine.Service<KeyValueStore>();
+    if (!store) return nullptr;
+    Json values = Json::object();
+    for (const std::string& key : store->Keys()) {
+        switch (store->TypeOf(key)) {
+        case KeyValueStore::ValueType::Int: values[key] = store->GetInt(key); break;
+        case KeyValueStore::ValueType::Float: values[key] = store->GetFloat(key); break;
+        default: values[key] = store->GetString(key); break;
+        }
+    }
+    return values;
+}
+
+Json Answer(Engine& engine, const std::string& question) {
+    auto after = [&question](const char* prefix) { return question.substr(std::string(prefix).size()); };
+    if (question == "scene") {
+        return Json{{"name", engine.GetWorld().ActiveSceneName()}, {"frames", engine.FramesRun()}};
+    }
+    if (question.starts_with("ui:")) return ScreenElement(engine, after("ui:"));
+    if (question == "camera") {
+        const Camera* camera = Camera::Main(engine.GetWorld());
+        return camera ? Point(camera->Object().Position()) : Json(nullptr);
+    }
+    if (question.starts_with("tag:")) {
+        Json positions = Json::array();
+        for (const GameObject* object : engine.GetWorld().FindWithTag(after("tag:")))
+            positions.push_back(Point(object->Position()));
+        return positions;
+    }
+    if (question == "store") return StoreContents(engine);
+    return Json{{"error", "unknown question: " + question}};
+}
+
+}  // namespace
+
+std::string AnswerTestQuery(Engine& engine, const std::string& question) {
+    // Float values of the store may be NaN, which JSON cannot hold: replace, never throw.
+    return Answer(engine, question).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace Brackenholt
+
+#ifdef __EMSCRIPTEN__
+// Called by the page between frames (window.brackenholt.query). The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brackenholt_test_query(const char* question) {
+    static std::string answer;
+    answer = Brackenholt::Engine::HasCurrent()
+                 ? Brackenholt::AnswerTestQuery(Brackenholt::Engine::Current(), question)
+                 : std::string("{\"error\": \"the engine has not started\"}");
+    return answer.c_str();
+}
+#endif
