@@ -10,7 +10,9 @@
 #include "flow/AutoPlayer.h"
 #include "flow/GameBootstrap.h"
 #include "flow/RunTracker.h"
+#include "flow/ScreenshotEvents.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/ContentLocation.h"
 #include "platform/app/ExecutableDir.h"
 #include "platform/app/FrameClock.h"
 #include "platform/app/Platform.h"
@@ -40,7 +42,7 @@ std::uint64_t FreshSeed() {
 bool InstallBackends(Engine& engine, const CommandLineOptions& options, PlatformServices& services, int& exitCode) {
     PlatformOptions platform;
     platform.Headless = options.Headless;
-    platform.OffscreenPixels = !options.Screenshots.empty();
+    platform.OffscreenPixels = !options.Screenshots.empty() || !options.EventScreenshots.empty();
     platform.DataDir = options.DataDir;
     platform.MemoryStore = !options.ReplayFile.empty();  // a replay's store is set from its recording
     WindowSize window = StartWindowSize(WindowSize{1280, 720});  // the page's size in the browser
@@ -131,7 +133,7 @@ private:
     bool Start() {
         mEngine = std::make_unique<Engine>(mSeed);
         Engine& engine = *mEngine;
-        engine.SetContentDir(mOptions.ContentDir.empty() ? ExecutableDir() + "/content" : mOptions.ContentDir);
+        engine.SetContentDir(mOptions.ContentDir.empty() ? DefaultContentDir(ExecutableDir()) : mOptions.ContentDir);
         if (!InstallBackends(engine, mOptions, mServices, mExitCode)) return false;
         mCapture.Attach(engine, mServices, mSeed);
         mServices.Store->SetCommitObserver(mSaves->FlushingObserver(mCapture.CommitObserver()));
@@ -139,6 +141,11 @@ private:
             std::fprintf(stderr, "%s\n", error.c_str());
             mExitCode = kExitBadContent;
             return false;
+        }
+        if (!mOptions.EventScreenshots.empty()) {
+            auto* events = engine.AddService(std::make_unique<ScreenshotEvents>(engine));
+            for (const EventScreenshotRequest& shot : mOptions.EventScreenshots)
+                events->Add(shot.Event, shot.Occurrence, shot.File);
         }
         if (mOptions.Autoplay) {
             AutoPlayer::Settings play;

@@ -1,5 +1,6 @@
 #include "platform/app/CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -71,6 +72,25 @@ std::string StoreScreenshot(CommandLineOptions& o, std::string_view v) {
     return {};
 }
 
+const std::vector<std::string_view> kScreenshotEvents = {"levelup", "chest", "boss", "gameover", "pass", "start"};
+
+std::string StoreEventScreenshot(CommandLineOptions& o, std::string_view v) {
+    const char* expects = "expects EVENT:FILE or EVENT#N:FILE with an event of levelup, chest, boss, gameover, pass, start";
+    std::size_t colon = v.find(':');
+    if (colon == std::string_view::npos || colon + 1 == v.size()) return expects;
+    std::string_view event = v.substr(0, colon);
+    int occurrence = 1;
+    if (std::size_t hash = event.find('#'); hash != std::string_view::npos) {
+        auto n = ParseInteger<int>(event.substr(hash + 1));
+        if (!n || *n < 1) return expects;
+        occurrence = *n;
+        event = event.substr(0, hash);
+    }
+    if (std::find(kScreenshotEvents.begin(), kScreenshotEvents.end(), event) == kScreenshotEvents.end()) return expects;
+    o.EventScreenshots.push_back(EventScreenshotRequest{std::string(event), occurrence, std::string(v.substr(colon + 1))});
+    return {};
+}
+
 std::string StoreRuns(CommandLineOptions& o, std::string_view v) {
     auto n = ParseInteger<int>(v);
     if (!n || *n < 1) return "expects a whole number of 1 or more";
@@ -101,6 +121,8 @@ const std::vector<CommandLineOption> kOptions = {
     {"--autoplay", "", "a built-in player steers, picks upgrades and clicks through screens", true,
      [](CommandLineOptions& o, std::string_view) { o.Autoplay = true; return std::string(); }},
     {"--screenshot", "FRAME:FILE", "write that frame as PNG", true, StoreScreenshot},
+    {"--screenshot-on", "EVENT:FILE", "write the frame after EVENT as PNG; EVENT#N waits for its N-th time", true,
+     StoreEventScreenshot},
     {"--report", "FILE", "at exit, write a JSON report: frames, frame times, object counts", true,
      [](CommandLineOptions& o, std::string_view v) { return Text(o.ReportFile, v); }},
     {"--runs", "N", "quit after N runs have ended", true, StoreRuns},
@@ -186,6 +208,8 @@ std::string CommandLine::Usage(const std::vector<CommandLineOption>& table) {
     }
     return out;
 }
+
+const std::vector<std::string_view>& CommandLine::ScreenshotEvents() { return kScreenshotEvents; }
 
 std::string CommandLine::VersionText() { return fmt::format("brackenholt {}\n", BRACKENHOLT_VERSION); }
 

@@ -13,6 +13,14 @@ struct ScreenshotRequest {
     std::string File;
 };
 
+/// A moment of a run to write as PNG (`--screenshot-on EVENT[#N]:FILE`): the N-th time
+/// (1 unless given) the event happens.
+struct EventScreenshotRequest {
+    std::string Event;
+    int Occurrence = 1;
+    std::string File;
+};
+
 /// Everything the command line can ask for. Unset optionals mean "not given".
 struct CommandLineOptions {
     bool Headless = false;
@@ -24,6 +32,7 @@ struct CommandLineOptions {
     std::string ContentDir;
     std::string ReportFile;
     std::vector<ScreenshotRequest> Screenshots;
+    std::vector<EventScreenshotRequest> EventScreenshots;
     bool Autoplay = false;
     std::optional<int> Runs;
     std::optional<int> Difficulty;
@@ -70,6 +79,8 @@ public:
 
     static std::string Usage(const std::vector<CommandLineOption>& table);
     static std::string VersionText();
+    /// The events `--screenshot-on` accepts.
+    static const std::vector<std::string_view>& ScreenshotEvents();
 };
 
 }  // namespace Brackenholt

@@ -147,11 +147,38 @@ TEST(CommandLine, LaterOptionsParseWhenServed) {
     }
 }
 
+TEST(CommandLine, ScreenshotOnTakesAnEventAnOptionalOccurrenceAndAFile) {
+    CommandLineResult r = CommandLine::Parse(Args{"--screenshot-on", "levelup:a.png", "--screenshot-on=boss#3:d/b:c.png",
+                                                  "--screenshot-on", "start#1:s.png"});
+    ASSERT_TRUE(r.Run) << r.Stderr;
+    const std::vector<EventScreenshotRequest>& shots = r.Options.EventScreenshots;
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots[0].Event, "levelup");
+    EXPECT_EQ(shots[0].Occurrence, 1);
+    EXPECT_EQ(shots[0].File, "a.png");
+    EXPECT_EQ(shots[1].Event, "boss");
+    EXPECT_EQ(shots[1].Occurrence, 3);
+    EXPECT_EQ(shots[1].File, "d/b:c.png");
+    EXPECT_EQ(shots[2].Occurrence, 1);
+    for (std::string_view event : CommandLine::ScreenshotEvents())
+        EXPECT_TRUE(CommandLine::Parse(Args{"--screenshot-on", std::string(event) + ":x.png"}).Run) << event;
+
+    const std::vector<std::string> bad = {"levelup",  "levelup:", ":a.png",     "dragon:a.png", "levelup#0:a.png",
+                                          "levelup#:a", "levelup#x:a", "levelup#-2:a", "Levelup:a.png", "10:a.png"};
+    for (const std::string& value : bad) {
+        SCOPED_TRACE(value);
+        CommandLineResult e = CommandLine::Parse(Args{"--screenshot-on", value});
+        EXPECT_FALSE(e.Run);
+        EXPECT_EQ(e.ExitCode, 2);
+        EXPECT_NE(e.Stderr.find("usage:"), std::string::npos);
+    }
+}
+
 TEST(CommandLine, TheTableHoldsEveryOptionOfTheGame) {
     const std::vector<std::string> served = {"--headless", "--frames",      "--seed",   "--fixed-dt", "--scene",
                                              "--data-dir", "--content-dir", "--report", "--version",  "--help",
                                              "--screenshot", "--runs",     "--autoplay", "--difficulty",
-                                             "--autoplay-shop", "--record", "--replay"};
+                                             "--autoplay-shop", "--record", "--replay", "--screenshot-on"};
     const std::vector<std::string> later;
     for (const CommandLineOption& o : CommandLine::Table()) {
         bool isServed = std::find(served.begin(), served.end(), o.Name) != served.end();

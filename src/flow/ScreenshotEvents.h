@@ -1,0 +1,54 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineService.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Subscription.h"
+
+namespace Brackenholt {
+
+class Engine;
+
+/// Turns moments of a run into screenshots (`--screenshot-on EVENT:FILE`): the frame after
+/// the event is written, so that the screen already shows what the event brought. The
+/// events: "levelup" (the HUD's level rises), "chest" (a collected chest opens its reward),
+/// "boss" (a mini-boss becomes active), "gameover", "pass" and "start" (their screens open).
+class ScreenshotEvents : public EngineService {
+public:
+    static const std::vector<std::string>& EventNames();
+
+    /// Needs the engine's renderer and panel manager installed; subscribes at once.
+    explicit ScreenshotEvents(Engine& engine);
+    ~ScreenshotEvents() override;
+
+    /// Writes `file` after the `occurrence`-th time (1 = the first) `event` happens.
+    void Add(const std::string& event, int occurrence, std::string file);
+    /// How often the event has happened so far.
+    int Count(const std::string& event) const;
+    /// Requests not yet handed to the renderer.
+    std::size_t Waiting() const { return mWaiting.size(); }
+
+    void LateFrame(Engine& engine) override;
+
+private:
+    struct Request {
+        std::string Event;
+        int Occurrence;
+        std::string File;
+    };
+    void Happened(const std::string& event);
+    void OnPanelOpened(const std::string& name);
+
+    Engine& mEngine;
+    std::vector<Request> mWaiting;
+    std::map<std::string, int> mCounts;
+    int mLastLevel = 0;
+    std::vector<ObjectHandle> mActiveBosses;  // as of the last frame, to tell new ones
+    ScopedSubscription mLevel;
+    ScopedSubscription mChest;
+    ScopedSubscription mPanels;
+};
+
+}  // namespace Brackenholt
