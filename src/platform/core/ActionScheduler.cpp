@@ -136,7 +136,7 @@ ActionHandle ActionScheduler::Start(ActionPtr action, GameObject& owner) {
     return ActionHandle(cancelled);
 }
 
-void ActionScheduler::Tick(float scaledDeltaTime) {
+void ActionScheduler::Tick(float scaledDeltaTime, const World* frozen) {
     // A tick may start new actions (and move the vector): index, re-fetch after each tick,
     // and leave the newcomers for the next frame.
     std::size_t count = mActions.size();
@@ -147,6 +147,7 @@ void ActionScheduler::Tick(float scaledDeltaTime) {
             *r.Cancelled = true;
             continue;
         }
+        if (frozen && r.Bound && frozen->IsHeld(*r.Owner.Get())) continue;
         Action* action = r.Action.get();  // `r` may move while the action runs
         bool finished = action->Tick(tick);
         if (finished) *mActions[i].Cancelled = true;

@@ -9,6 +9,7 @@
 namespace Brackenholt {
 
 class GameObject;
+class World;
 
 /// What an action sees each tick: the scaled frame time, and whether the action has been
 /// stopped meanwhile (cancelled, or its owner destroyed by one of its own callbacks).
@@ -72,7 +73,8 @@ public:
     ActionHandle Start(ActionPtr action, GameObject& owner);
 
     /// Ticks every action started before this call; called by the engine once per frame.
-    void Tick(float scaledDeltaTime);
+    /// Actions whose owner `frozen` holds (World::IsHeld) wait without a tick.
+    void Tick(float scaledDeltaTime, const World* frozen = nullptr);
     std::size_t Count() const { return mActions.size(); }
     void Clear() { mActions.clear(); }
 

@@ -43,8 +43,9 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     for (auto& e : mServices) e.Service->BeginFrame(*this);
 
     // 2. physics: fixed steps of scaled time; contacts are delivered inside each step's
-    //    hook, then the per-physics-step calls run.
-    if (mTime.TimeScale() > 0) {
+    //    hook, then the per-physics-step calls run. A frozen scene takes no steps, and
+    //    time does not pile up for it.
+    if (mTime.TimeScale() > 0 && !mWorld.SceneFrozen()) {
         mPhysicsAccumulator += static_cast<double>(mTime.DeltaTime());
         int steps = 0;
         while (mPhysicsAccumulator >= Time::FixedDeltaTime - 1e-7) {
@@ -65,8 +66,9 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     mWorld.RunUpdates();
 
     // 4. scheduled actions, per-frame hooks, routines
-    mScheduler.Tick(mTime.DeltaTime());
-    mRoutines.ResumeAll(mFramesRun);
+    const World* frozen = mWorld.SceneFrozen() ? &mWorld : nullptr;
+    mScheduler.Tick(mTime.DeltaTime(), frozen);
+    mRoutines.ResumeAll(mFramesRun, frozen);
 
     // 5. visibility notices, then destruction, then a scene asked for this frame
     for (auto& e : mServices) e.Service->LateFrame(*this);

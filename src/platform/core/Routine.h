@@ -64,7 +64,8 @@ public:
     /// Runs the routine to its first wait at once, then once per frame while the host lives;
     /// `frame` is the frame it starts in, which it does not run in again.
     void Start(Routine routine, ObjectHandle host, std::uint64_t frame);
-    void ResumeAll(std::uint64_t frame);
+    /// Routines whose host `frozen` holds (World::IsHeld) wait without running.
+    void ResumeAll(std::uint64_t frame, const World* frozen = nullptr);
     std::size_t Count() const { return mRoutines.size(); }
     void Clear() { mRoutines.clear(); }
 

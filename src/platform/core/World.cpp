@@ -328,12 +328,20 @@ void World::RunStarts() {
     mPendingStart.clear();
 }
 
+bool World::IsHeld(const GameObject& object) const {
+    if (!mSceneFrozen) return false;
+    const GameObject* root = &object;
+    while (root->mParent) root = root->mParent;
+    return !root->mPersistent;
+}
+
 void World::RunUpdates() {
     // Updating may create objects and grow the list: index, and only the ones present now.
     std::size_t count = mUpdateList.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = mUpdateList[i];
         const GameObject& o = *c->mObject;
+        if (mSceneFrozen && IsHeld(o)) continue;
         if (c->mStarted && o.mActiveInHierarchy && !o.mDestroyed) c->Update();
     }
 }
@@ -343,6 +351,7 @@ void World::RunFixedUpdates() {
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = mFixedList[i];
         const GameObject& o = *c->mObject;
+        if (mSceneFrozen && IsHeld(o)) continue;
         if (c->mStarted && o.mActiveInHierarchy && !o.mDestroyed) c->FixedUpdate();
     }
 }
@@ -363,6 +372,7 @@ bool World::ApplyPendingSceneLoad() {
     if (mPendingScene.empty()) return false;
     std::string name = std::move(mPendingScene);
     mPendingScene.clear();
+    mSceneFrozen = false;
     for (GameObject* root : Roots())
         if (!root->mPersistent && !root->mPrototype) Destroy(*root);
     FlushDestroyed();

@@ -80,6 +80,14 @@ public:
     const std::string& ActiveSceneName() const { return mActiveScene; }
     bool SceneLoadPending() const { return !mPendingScene.empty(); }
 
+    /// A frozen scene stands still while its UI goes on: per-frame and per-physics-step calls,
+    /// scheduled actions and routines skip every object outside a persistent root, and no
+    /// physics step is taken. A scene load ends the freeze.
+    void SetSceneFrozen(bool frozen) { mSceneFrozen = frozen; }
+    bool SceneFrozen() const { return mSceneFrozen; }
+    /// Whether the freeze holds this object now (the scene is frozen and its root is not persistent).
+    bool IsHeld(const GameObject& object) const;
+
     // Frame stages, called by the engine in order.
     void RunStarts();
     void RunUpdates();
@@ -123,6 +131,7 @@ private:
     std::vector<Component*> mPendingStart;
     std::vector<GameObject*> mDestroyQueue;
     bool mIndicesDirty = false;
+    bool mSceneFrozen = false;
     int mDeferCreate = 0;
     std::unordered_map<std::string, SceneBuilder> mScenes;
     std::string mActiveScene;
