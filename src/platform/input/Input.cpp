@@ -27,7 +27,10 @@ void Input::Apply(const InputEvent& e, Engine* engine) {
     switch (e.Kind) {
         case T::PointerDown:
             // A second down without an up (a script's slip) is a move, not a new press.
-            if (!mPointerHeld) mPointerPressed = true;
+            if (!mPointerHeld) {
+                mPointerPressed = true;
+                mPointerFromStick = e.FromStick;
+            }
             mPointerHeld = true;
             mPointerPosition = e.Position;
             break;

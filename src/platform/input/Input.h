@@ -28,6 +28,8 @@ public:
     bool PointerHeld() const { return mPointerHeld; }
     /// Where the pointer is (or was last seen).
     Vec2 PointerPosition() const { return mPointerPosition; }
+    /// Whether the pointer's current (or last) press came from a controller's stick.
+    bool PointerFromStick() const { return mPointerFromStick; }
     bool RightPressed() const { return mRightPressed; }
     bool RightHeld() const { return mRightHeld; }
     /// Wheel steps this frame, positive away from the user.
@@ -53,6 +55,7 @@ private:
     bool mPointerPressed = false;
     bool mPointerReleased = false;
     bool mPointerHeld = false;
+    bool mPointerFromStick = false;
     Vec2 mPointerPosition;
     bool mRightPressed = false;
     bool mRightHeld = false;

@@ -24,6 +24,9 @@ struct InputEvent {
     Key KeyCode = Key::Unknown;
     /// Wheel steps, positive away from the user.
     float Wheel = 0;
+    /// A pointer event made from a controller's stick (a drag from a virtual touch-down
+    /// point): it steers like a touch, but the UI does not take it as a press.
+    bool FromStick = false;
 
     static InputEvent Pointer(Type kind, Vec2 position) {
         InputEvent e;

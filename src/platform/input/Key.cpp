@@ -14,7 +14,8 @@ const char* const kNames[] = {
     "9",       "F1",      "F2",    "F3",  "F4",     "F5",        "F6",         "F7",          "F8",
     "F9",      "F10",     "F11",   "F12", "Escape", "Enter",     "Space",      "Tab",         "Backspace",
     "Delete",  "Left",    "Right", "Up",  "Down",   "LeftShift", "RightShift", "LeftControl", "RightControl",
-    "LeftAlt", "RightAlt"};
+    "LeftAlt", "RightAlt", "Back", "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadUp", "PadDown",
+    "PadLeft", "PadRight"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<std::size_t>(Key::Count), "a name for every key");
 
 }  // namespace

@@ -69,6 +69,19 @@ enum class Key {
     RightControl,
     LeftAlt,
     RightAlt,
+    // A phone's back key, and the buttons of a game controller (named by their position
+    // on the usual layout: A is the lower face button).
+    Back,
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadStart,
+    PadBack,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
     Count
 };
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/input/SdlGamepad.h"
+
 namespace Brackenholt {
 
 namespace {
@@ -12,6 +14,7 @@ Key KeyOf(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
         case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_AC_BACK: return Key::Back;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return Key::Enter;
         case SDLK_SPACE: return Key::Space;
@@ -53,19 +56,37 @@ Vec2 MouseToPixels(Uint32 windowId, int x, int y, Vec2 fallback) {
     return Vec2{static_cast<float>(x) * sx, static_cast<float>(y) * sy};
 }
 
+// Controller events name no window: the one with the keyboard (or the mouse) is the screen.
+Vec2 FocusedPixels(Vec2 fallback) {
+    SDL_Window* w = SDL_GetKeyboardFocus();
+    if (!w) w = SDL_GetMouseFocus();
+    return w ? PixelsOf(SDL_GetWindowID(w), fallback) : fallback;
+}
+
 }  // namespace
 
 SdlInputSource::SdlInputSource(Vec2 fallbackPixels) : mFallbackPixels(fallbackPixels) {
     // Mouse clicks also arrive as touches, so xdotool under Xvfb drives the touch path.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     mStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    mGamepad = std::make_unique<SdlGamepad>();
 }
 
 SdlInputSource::~SdlInputSource() {
+    mGamepad.reset();
     if (mStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 void SdlInputSource::Press(bool& source, Vec2 position, std::vector<InputEvent>& out) {
+    if (!mFinger && !mMouse && mGamepad->StickDragging()) {
+        // The stick lets go this frame and the touch presses the next: a release and a press
+        // in one frame would lose the touch-down point of the new drag.
+        mGamepad->YieldPointer(out);
+        source = true;
+        mPressDeferred = true;
+        mDeferredAt = position;
+        return;
+    }
     bool wasDown = mFinger || mMouse;
     source = true;
     out.push_back(
@@ -81,6 +102,10 @@ void SdlInputSource::Release(bool& source, Vec2 position, std::vector<InputEvent
 }
 
 void SdlInputSource::Poll(std::uint64_t, std::vector<InputEvent>& out) {
+    if (mPressDeferred) {
+        mPressDeferred = false;
+        if (mFinger || mMouse) out.push_back(InputEvent::Pointer(InputEvent::Type::PointerDown, mDeferredAt));
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -95,6 +120,7 @@ void SdlInputSource::Poll(std::uint64_t, std::vector<InputEvent>& out) {
                     mFingerId = e.tfinger.fingerId;
                     Press(mFinger, pos, out);
                 } else if (e.type == SDL_FINGERMOTION && primary) {
+                    if (mPressDeferred) mDeferredAt = pos;
                     out.push_back(InputEvent::Pointer(InputEvent::Type::PointerMove, pos));
                 } else if (e.type == SDL_FINGERUP && primary) {
                     Release(mFinger, pos, out);
@@ -116,7 +142,8 @@ void SdlInputSource::Poll(std::uint64_t, std::vector<InputEvent>& out) {
                 break;
             }
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                // A resting mouse nudged while the stick steers must not drag the pointer away.
+                if (e.motion.which == SDL_TOUCH_MOUSEID || mGamepad->StickDragging()) break;
                 out.push_back(
                     InputEvent::Pointer(InputEvent::Type::PointerMove,
                                         MouseToPixels(e.motion.windowID, e.motion.x, e.motion.y, mFallbackPixels)));
@@ -144,9 +171,10 @@ void SdlInputSource::Poll(std::uint64_t, std::vector<InputEvent>& out) {
                 out.push_back(q);
                 break;
             }
-            default: break;
+            default: mGamepad->Handle(e, out); break;
         }
     }
+    mGamepad->EndPoll(FocusedPixels(mFallbackPixels), mFinger || mMouse, out);
 }
 
 }  // namespace Brackenholt

@@ -1,14 +1,18 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "platform/input/InputSource.h"
 
 namespace Brackenholt {
 
+class SdlGamepad;
+
 /// Input from SDL's event queue. The pointer is the first finger down or the left mouse
 /// button: mouse events that SDL made from a touch are ignored, and a press that arrives
 /// both as a mouse button and as a touch made from it counts once. Positions are mapped
-/// to the window's output pixels (or `fallbackPixels` for events of no window).
+/// to the window's output pixels (or `fallbackPixels` for events of no window). Game
+/// controllers come through SdlGamepad: buttons as keys, the left stick as a drag.
 class SdlInputSource : public InputSource {
 public:
     explicit SdlInputSource(Vec2 fallbackPixels = Vec2{1920, 1080});
@@ -28,6 +32,9 @@ private:
     std::int64_t mFingerTouch = 0;
     std::int64_t mFingerId = 0;
     bool mMouse = false;
+    std::unique_ptr<SdlGamepad> mGamepad;
+    bool mPressDeferred = false;
+    Vec2 mDeferredAt{};
 };
 
 }  // namespace Brackenholt

@@ -41,6 +41,8 @@ UiSystem::~UiSystem() = default;
 void UiSystem::Connect(Engine& engine) {
     if (Input* input = engine.Service<Input>()) {
         SetPointerSource([input] {
+            // A stick's drag steers the game only: to the UI it is no pointer at all.
+            if (input->PointerFromStick()) return UiPointer{Vec2{-1, -1}, false, false, false, input->WheelDelta()};
             return UiPointer{input->PointerPosition(), input->PointerPressed(), input->PointerReleased(),
                              input->PointerHeld(), input->WheelDelta()};
         });
@@ -153,6 +155,8 @@ void UiSystem::LayoutWorldTree(GameObject& object, const Canvas* root, std::vect
     }
     for (std::size_t i = 0; i < object.Children().size(); ++i) LayoutWorldTree(*object.Children()[i], root, out);
 }
+
+const UiNode* UiSystem::NodeAt(Vec2 pixels) const { return HitTest(pixels); }
 
 const UiNode* UiSystem::HitTest(Vec2 pixels) const {
     for (auto it = mScreenNodes.rbegin(); it != mScreenNodes.rend(); ++it) {

@@ -68,6 +68,9 @@ public:
     /// The centre of a laid-out element of a screen canvas, in screen pixels; false when it is
     /// not on screen this frame.
     bool ScreenCentreOf(const GameObject& object, Vec2& pixels) const;
+    /// The topmost screen element at the pixel that catches the pointer, or null: what a tap
+    /// there would reach.
+    const UiNode* NodeAt(Vec2 pixels) const;
     /// Screen pixels to canvas units of a screen canvas.
     Vec2 ScreenToCanvas(Vec2 pixels, float scale) const;
 
