@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/FontLibrary.h"
+#include "platform/ui/Localization.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
@@ -58,7 +59,8 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const Text& text, const Rect& re
     if (!regular) return result;
     FontFace* bold = fonts.Face(text.Font, pixelSize, true);
 
-    std::vector<TextRun> runs = text.RichText ? ParseRichText(text.Value) : std::vector<TextRun>{TextRun{text.Value, false, {}}};
+    const std::string& shown = Localization::ForDrawing(text.Value);
+    std::vector<TextRun> runs = text.RichText ? ParseRichText(shown) : std::vector<TextRun>{TextRun{shown, false, {}}};
     float maxWidth = text.Wrap ? rect.w * scale : 0;
     std::vector<Line> lines;
     Line line;
