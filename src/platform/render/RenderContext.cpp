@@ -189,7 +189,7 @@ void RenderContext::DrawTriangles(TextureId texture, const RenderVertex* vertice
     UseTexture(texture);
     int base = static_cast<int>(mVertices.size());
     mVertices.insert(mVertices.end(), vertices, vertices + vertexCount);
-    mIndices.reserve(mIndices.size() + static_cast<std::size_t>(indexCount));
+    // No exact reserve here: called once a quad, it would reallocate the whole batch each time.
     for (int i = 0; i < indexCount; ++i) mIndices.push_back(base + indices[i]);
 }
 

@@ -136,12 +136,12 @@ void UiPainter::DrawScreen(RenderContext& ctx, const std::vector<UiNode>& nodes,
             auto same = [](const Rect& r) { return r; };
             if (outline) {
                 Vec2 d = outline->EffectDistance;
+                TextLayoutResult flat = laid;  // the four shadows share one untinted copy
+                for (auto& q : flat.Quads) q.Tint = Color{1, 1, 1, 1};
                 for (Vec2 off : {Vec2{d.x, d.y}, Vec2{-d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}}) {
                     auto shifted = [off](const Rect& r) { return Rect{r.x + off.x, r.y + off.y, r.w, r.h}; };
                     Color oc = outline->EffectColor;
                     oc.a *= text->Tint.a;
-                    TextLayoutResult flat = laid;
-                    for (auto& q : flat.Quads) q.Tint = Color{1, 1, 1, 1};
                     DrawGlyphs(ctx, *this, flat, map, shifted, oc, &UiPainter::GlyphTexture);
                 }
             }
@@ -176,14 +176,14 @@ void UiPainter::DrawWorld(RenderContext& ctx, const std::vector<UiNode>& nodes) 
             const auto* outline = o.GetComponent<Outline>();
             if (outline) {
                 Vec2 d = outline->EffectDistance;
+                TextLayoutResult flat = laid;  // the four shadows share one untinted copy
+                for (auto& q : flat.Quads) q.Tint = Color{1, 1, 1, 1};
                 for (Vec2 off : {Vec2{d.x, d.y}, Vec2{-d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}}) {
                     auto shifted = [toWorld, off](const Rect& r) {
                         return toWorld(Rect{r.x + off.x, r.y + off.y, r.w, r.h});
                     };
                     Color oc = outline->EffectColor;
                     oc.a *= text->Tint.a;
-                    TextLayoutResult flat = laid;
-                    for (auto& q : flat.Quads) q.Tint = Color{1, 1, 1, 1};
                     DrawGlyphs(ctx, *this, flat, map, shifted, oc, &UiPainter::GlyphTexture);
                 }
             }
