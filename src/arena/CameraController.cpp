@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "arena/Player.h"
+#include "flow/options/Accessibility.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
@@ -34,7 +35,7 @@ GameObject* CameraController::LBTrans() { return mDefault ? mDefault->LB.Get() :
 GameObject* CameraController::RTTrans() { return mDefault ? mDefault->RT.Get() : nullptr; }
 
 void CameraController::Shake() {
-    if (!mDefault) return;
+    if (!mDefault || !Accessibility::ScreenShake) return;
     mDefault->mShake = true;
     mDefault->mShakeFrame = ShakeFrames;
     mDefault->mShakeA = 0.2f;

@@ -9,6 +9,7 @@
 #include "arena/Player.h"
 #include "effects/FloatingTextController.h"
 #include "effects/FxController.h"
+#include "flow/options/Accessibility.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
@@ -73,7 +74,7 @@ void Enemy::Hurt(float value, bool force, bool critical) {
     if (Rigidbody2D* body = SelfRigidbody2D.Get()) body->SetVelocity({});
     Vec3 at = Object().Position();
     FloatingTextController::Play(at.XY(), WholeNumber(value), critical);
-    if (SpriteRenderer* sprite = Sprite.Get()) sprite->Color = Color::Red();
+    if (SpriteRenderer* sprite = Sprite.Get()) sprite->Color = Accessibility::HurtTint();
     PlaySfx("Hit");
     GetEngine().Scheduler().Start(Actions::Delay(HurtWindowSeconds, [this, value] { EndHurtWindow(value); }), Object());
 }

@@ -8,6 +8,7 @@
 #include "arena/EnemyGenerator.h"
 #include "arena/Player.h"
 #include "effects/FloatingTextController.h"
+#include "flow/options/Accessibility.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
@@ -94,7 +95,7 @@ void EnemyMiniBoss::Blink() {
     // The phases shorten as the warning goes on: k falls from 20 to 3 frames.
     int n = FSM.FrameCountOfCurrentState();
     int k = (WarningFrames - n) / 10 + 3;
-    SetColor((n / k) % 2 == 0 ? Color::Red() : Color::White());
+    SetColor((n / k) % 2 == 0 ? Accessibility::HurtTint() : Color::White());
 }
 
 void EnemyMiniBoss::Aim() {
@@ -125,7 +126,7 @@ void EnemyMiniBoss::Hurt(float value, bool force, bool critical) {
     if (mIgnoreHurt && !force) return;
     mIgnoreHurt = true;
     FloatingTextController::Play(Object().Position().XY(), WholeNumber(value), critical);
-    SetColor(Color::Red());
+    SetColor(Accessibility::HurtTint());
     PlaySfx("Hit");
     GetEngine().Scheduler().Start(Actions::Delay(HurtWindowSeconds, [this, value] { EndHurtWindow(value); }), Object());
 }

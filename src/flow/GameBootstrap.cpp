@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "flow/RunTracker.h"
+#include "flow/options/OptionsService.h"
 #include "flow/UIGameOverPanel.h"
 #include "flow/UIGamePassPanel.h"
 #include "flow/UIGameStartPanel.h"
@@ -68,6 +69,7 @@ std::string InstallGame(Engine& engine, std::optional<int> difficulty) {
     if (auto* panels = engine.Service<PanelManager>())
         panels->SetTemplateSource([&engine](const std::string& name) { return FindTemplate(engine, name); });
     engine.AddService(std::make_unique<RunTracker>(engine));
+    InstallOptions(engine);
     engine.SetStartupHook([difficulty] {
         Global::AutoInit();
         if (difficulty) Global::Difficulty = *difficulty;

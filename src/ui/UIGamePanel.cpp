@@ -8,6 +8,7 @@
 #include "arena/EnemyGenerator.h"
 #include "arena/Player.h"
 #include "flow/UIGamePassPanel.h"
+#include "flow/options/Accessibility.h"
 #include "platform/core/ActionScheduler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -126,9 +127,10 @@ bool UIGamePanel::RunPassed() const {
 
 void UIGamePanel::Flash() {
     auto step = [this](float alpha) { SetFlashAlpha(alpha); };
+    float peak = FlashAlpha * Accessibility::FlashStrength();
     std::vector<ActionPtr> steps;
-    steps.push_back(Actions::Lerp(0, FlashAlpha, FlashInSeconds, step));
-    steps.push_back(Actions::Lerp(FlashAlpha, 0, FlashOutSeconds, step, [this] { SetFlashAlpha(0); }));
+    steps.push_back(Actions::Lerp(0, peak, FlashInSeconds, step));
+    steps.push_back(Actions::Lerp(peak, 0, FlashOutSeconds, step, [this] { SetFlashAlpha(0); }));
     GetEngine().Scheduler().Start(Actions::Sequence(std::move(steps)), Object());
 }
 

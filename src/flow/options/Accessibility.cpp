@@ -1,0 +1,8 @@
+#include "flow/options/Accessibility.h"
+
+namespace Brackenholt {
+
+bool Accessibility::ScreenShake = true;
+bool Accessibility::ReducedFlashing = false;
+
+}  // namespace Brackenholt
