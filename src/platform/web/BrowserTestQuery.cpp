@@ -44,9 +44,9 @@ Json StoreContents(Engine& engine) {
     Json values = Json::object();
     for (const std::string& key : store->Keys()) {
         switch (store->TypeOf(key)) {
-        case KeyValueStore::ValueType::Int: values[key] = store->GetInt(key); break;
-        case KeyValueStore::ValueType::Float: values[key] = store->GetFloat(key); break;
-        default: values[key] = store->GetString(key); break;
+            case KeyValueStore::ValueType::Int: values[key] = store->GetInt(key); break;
+            case KeyValueStore::ValueType::Float: values[key] = store->GetFloat(key); break;
+            default: values[key] = store->GetString(key); break;
         }
     }
     return values;
@@ -85,9 +85,8 @@ std::string AnswerTestQuery(Engine& engine, const std::string& question) {
 // Called by the page between frames (window.brackenholt.query). The text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* brackenholt_test_query(const char* question) {
     static std::string answer;
-    answer = Brackenholt::Engine::HasCurrent()
-                 ? Brackenholt::AnswerTestQuery(Brackenholt::Engine::Current(), question)
-                 : std::string("{\"error\": \"the engine has not started\"}");
+    answer = Brackenholt::Engine::HasCurrent() ? Brackenholt::AnswerTestQuery(Brackenholt::Engine::Current(), question)
+                                               : std::string("{\"error\": \"the engine has not started\"}");
     return answer.c_str();
 }
 #endif
