@@ -102,7 +102,7 @@ public:
             return Start();
         }
         if (mOptions.Frames && mEngine->FramesRun() >= static_cast<std::uint64_t>(*mOptions.Frames)) return false;
-        if (mEngine->QuitRequested()) return false;
+        if (mEngine->QuitRequested() && !(mEvents && mEvents->Owes(mEngine->GetTime().FrameCount()))) return false;
         float dt = mOptions.Headless ? mOptions.FixedDeltaTime : mClock.NextDeltaTime(mOptions.FixedDeltaTime);
         if (mCapture.Replaying() && !mCapture.NextReplayDeltaTime(dt)) return false;
         mClock.BeginFrame();
@@ -143,9 +143,9 @@ private:
             return false;
         }
         if (!mOptions.EventScreenshots.empty()) {
-            auto* events = engine.AddService(std::make_unique<ScreenshotEvents>(engine));
+            mEvents = engine.AddService(std::make_unique<ScreenshotEvents>(engine));
             for (const EventScreenshotRequest& shot : mOptions.EventScreenshots)
-                events->Add(shot.Event, shot.Occurrence, shot.File);
+                mEvents->Add(shot.Event, shot.Occurrence, shot.File);
         }
         if (mOptions.Autoplay) {
             AutoPlayer::Settings play;
@@ -185,6 +185,7 @@ private:
     std::unique_ptr<SaveFolderSync> mSaves;
     std::unique_ptr<Engine> mEngine;
     PlatformServices mServices;
+    ScreenshotEvents* mEvents = nullptr;  // owned by the engine
     RunReport mReport;
     FrameClock mClock;
     int mExitCode = 0;

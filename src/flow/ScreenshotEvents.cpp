@@ -63,6 +63,7 @@ void ScreenshotEvents::Happened(const std::string& event) {
     for (std::size_t i = 0; i < mWaiting.size();) {
         if (mWaiting[i].Event == event && mWaiting[i].Occurrence == count) {
             if (renderer) renderer->RequestScreenshot(next, std::move(mWaiting[i].File));
+            mLastShotFrame = next;
             mWaiting.erase(mWaiting.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;

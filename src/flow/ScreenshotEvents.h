@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     int Count(const std::string& event) const;
     /// Requests not yet handed to the renderer.
     std::size_t Waiting() const { return mWaiting.size(); }
+    /// Whether a screenshot handed to the renderer is for a frame after `frame`: a run that
+    /// ends on an event (the game-over screen with --runs) must draw one frame more.
+    bool Owes(std::uint64_t frame) const { return mLastShotFrame > frame; }
 
     void LateFrame(Engine& engine) override;
 
@@ -45,6 +49,7 @@ private:
     std::vector<Request> mWaiting;
     std::map<std::string, int> mCounts;
     int mLastLevel = 0;
+    std::uint64_t mLastShotFrame = 0;
     std::vector<ObjectHandle> mActiveBosses;  // as of the last frame, to tell new ones
     ScopedSubscription mLevel;
     ScopedSubscription mChest;

@@ -140,25 +140,27 @@ std::string ReadFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The executable under the offscreen renderer: the start screen and the first level-up of a
-// built-in player's run become two different PNGs; an event that never comes writes nothing.
-// Long frames bring the level-up sooner, as every frame is drawn in software.
+// The executable under the offscreen renderer: the start screen and the game-over screen of a
+// built-in player's hard run become two different PNGs, the latter although --runs 1 quits as
+// that screen opens; an event that never comes writes nothing. Long frames end the run sooner,
+// as every frame is drawn in software.
 TEST(ScreenshotEventsRun, TheExecutableWritesTheEventsFrames) {
     TempFolder folder;
-    const std::filesystem::path start = folder.Path() / "start.png", level = folder.Path() / "level.png",
+    const std::filesystem::path start = folder.Path() / "start.png", over = folder.Path() / "over.png",
                                 never = folder.Path() / "pass.png";
     ProcessResult r = RunProcess(BRACKENHOLT_EXE,
-                                 {"--headless", "--autoplay", "--seed", "4", "--fixed-dt", "0.05", "--frames", "800", "--data-dir",
+                                 {"--headless", "--autoplay", "--seed", "7", "--difficulty", "2", "--runs", "1",
+                                  "--fixed-dt", "0.05", "--frames", "1500", "--data-dir",
                                   (folder.Path() / "data").string(), "--screenshot-on", "start:" + start.string(),
-                                  "--screenshot-on", "levelup:" + level.string(), "--screenshot-on",
+                                  "--screenshot-on", "gameover:" + over.string(), "--screenshot-on",
                                   "pass:" + never.string()});
     ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
-    const std::string startPng = ReadFile(start), levelPng = ReadFile(level);
+    const std::string startPng = ReadFile(start), overPng = ReadFile(over);
     ASSERT_GT(startPng.size(), 8u);
-    ASSERT_GT(levelPng.size(), 8u);
+    ASSERT_GT(overPng.size(), 8u) << "the run quit before drawing the game-over screen";
     EXPECT_EQ(startPng.substr(1, 3), "PNG");
-    EXPECT_EQ(levelPng.substr(1, 3), "PNG");
-    EXPECT_NE(startPng, levelPng);
+    EXPECT_EQ(overPng.substr(1, 3), "PNG");
+    EXPECT_NE(startPng, overPng);
     EXPECT_FALSE(std::filesystem::exists(never));
 }
 
