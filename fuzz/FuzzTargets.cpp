@@ -38,7 +38,10 @@ public:
         return scratch;
     }
     const fs::path& Root() const { return mRoot; }
+    /// The whole content, and the content without its scenes (so only the scene target pays
+    /// for building them).
     fs::path Content() const { return mRoot / "content"; }
+    fs::path LeanContent() const { return mRoot / "lean"; }
     const SpriteLibrary& Sprites() const { return mSprites; }
 
 private:
@@ -46,7 +49,8 @@ private:
         std::string pattern = (fs::temp_directory_path() / "brackenholt-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         mRoot = pattern;
-        MirrorContent();
+        MirrorContent(Content(), "");
+        MirrorContent(LeanContent(), "scenes");
         // The sheets are read once: every engine of this process gets the same sprites.
         if (!mSprites.LoadDirectory((Content() / "sheets").string()).empty()) std::abort();
     }
@@ -56,10 +60,12 @@ private:
     }
 
     // The built content as links, so that a target can put one file of its own in place.
-    void MirrorContent() {
+    void MirrorContent(const fs::path& root, const std::string& without) {
         const fs::path real = BRACKENHOLT_CONTENT_DIR;
         for (auto it = fs::recursive_directory_iterator(real); it != fs::recursive_directory_iterator(); ++it) {
-            fs::path to = Content() / fs::relative(it->path(), real);
+            fs::path relative = fs::relative(it->path(), real);
+            if (*relative.begin() == without) continue;
+            fs::path to = root / relative;
             if (it->is_directory()) fs::create_directories(to);
             else if (it->is_regular_file()) fs::create_symlink(fs::canonical(it->path()), to);
         }
@@ -73,8 +79,8 @@ private:
 // that was there comes back afterwards, so the targets can share one mirror.
 class ContentFileSwap {
 public:
-    ContentFileSwap(const std::string& relative, std::string_view bytes)
-        : mPath(Scratch::Instance().Content() / relative) {
+    ContentFileSwap(const fs::path& root, const std::string& relative, std::string_view bytes)
+        : mPath(root / relative) {
         std::error_code ec;
         if (fs::is_symlink(mPath, ec)) mLink = fs::read_symlink(mPath);
         fs::remove(mPath, ec);
@@ -95,20 +101,21 @@ private:
 
 // Start-up loading as the executable does it, on an engine without backends but with the
 // sprites, so that sprite references resolve.
-std::string LoadContentWith(const std::string& relative, std::string_view bytes) {
+std::string LoadContentWith(const std::string& relative, std::string_view bytes, bool withScenes) {
     Scratch& scratch = Scratch::Instance();
-    ContentFileSwap swap(relative, bytes);
+    const fs::path root = withScenes ? scratch.Content() : scratch.LeanContent();
+    ContentFileSwap swap(root, relative, bytes);
     std::string error;
     {
         Engine engine(1);
-        engine.SetContentDir(scratch.Content().string());
+        engine.SetContentDir(root.string());
         scratch.Sprites().RegisterKinds(engine.Assets());
         Material::RegisterKind(engine.Assets());
         error = InstallGame(engine);
     }
     if (error.empty()) return {};
     // Content errors are one line that starts with the file at fault.
-    if (error.rfind(scratch.Content().string(), 0) != 0) return "a content error that names no file: " + error;
+    if (error.rfind(root.string(), 0) != 0) return "a content error that names no file: " + error;
     if (error.find('\n') != std::string::npos) return "a content error of more than one line: " + error;
     return {};
 }
@@ -177,17 +184,19 @@ const FuzzTarget* FuzzTargets::Find(std::string_view name) {
 }
 
 std::string FuzzTargets::ContentTemplate(std::string_view bytes) {
-    return LoadContentWith("templates/Fuzz.json", bytes);
+    return LoadContentWith("templates/Fuzz.json", bytes, false);
 }
 
 std::string FuzzTargets::ContentUiTemplate(std::string_view bytes) {
-    return LoadContentWith("templates/UIGameStartPanel.json", bytes);
+    return LoadContentWith("templates/UIGameStartPanel.json", bytes, false);
 }
 
-std::string FuzzTargets::ContentScene(std::string_view bytes) { return LoadContentWith("scenes/Fuzz.json", bytes); }
+std::string FuzzTargets::ContentScene(std::string_view bytes) {
+    return LoadContentWith("scenes/Fuzz.json", bytes, true);
+}
 
 std::string FuzzTargets::ContentWaveScript(std::string_view bytes) {
-    return LoadContentWith("data/LevelConfig/Fuzz.json", bytes);
+    return LoadContentWith("data/LevelConfig/Fuzz.json", bytes, false);
 }
 
 std::string FuzzTargets::RichText(std::string_view bytes) {

@@ -20,8 +20,8 @@ public:
     static const std::vector<FuzzTarget>& All();
     static const FuzzTarget* Find(std::string_view name);
 
-    /// Content: the bytes as one file of a copy of the built content, then the game's
-    /// start-up loading (InstallGame) over it.
+    /// Content: the bytes as one file of a copy of the built content (without its scenes but
+    /// for the scene target), then the game's start-up loading (InstallGame) over it.
     static std::string ContentTemplate(std::string_view bytes);
     static std::string ContentUiTemplate(std::string_view bytes);
     static std::string ContentScene(std::string_view bytes);

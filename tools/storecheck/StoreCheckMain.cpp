@@ -1,0 +1,73 @@
+// storecheck: the kill test's look at a save folder after the game was killed.
+//   storecheck DATA_DIR JOURNAL      opens the store as the game does (without its recovery
+//                                    being needed), compares it with the journal, and appends
+//                                    the one unjournaled commit to the journal if there is one
+//   storecheck --set DATA_DIR KEY TYPE VALUE   writes one value (TYPE int, float or string)
+// Prints one line of figures; exit 0 when the store is sound, 1 when not, 2 on bad usage.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <fmt/core.h>
+
+#include "JournalCheck.h"
+#include "platform/store/SqliteStore.h"
+
+namespace {
+
+using namespace Brackenholt;
+
+const char* StateName(SqliteStore::OpenState state) {
+    switch (state) {
+        case SqliteStore::OpenState::Opened: return "opened";
+        case SqliteStore::OpenState::RecoveredFromCorrupt: return "recovered from a corrupt file";
+        case SqliteStore::OpenState::NewerVersion: return "of a newer version";
+        case SqliteStore::OpenState::NoDataFolder: return "without a data folder";
+        case SqliteStore::OpenState::CannotOpen: return "unopenable";
+    }
+    return "?";
+}
+
+int Set(const std::string& dir, const std::string& key, const std::string& type, const std::string& value) {
+    KeyValueStore::ValueType t = type == "int"     ? KeyValueStore::ValueType::Int
+                                 : type == "float" ? KeyValueStore::ValueType::Float
+                                 : type == "string" ? KeyValueStore::ValueType::String
+                                                    : KeyValueStore::ValueType::None;
+    SqliteStore store(dir);
+    if (t == KeyValueStore::ValueType::None || !store.SetFromText(key, t, value) || !store.IsPersistent()) {
+        fmt::print(stderr, "storecheck: cannot set {} to the {} {}\n", key, type, value);
+        return 1;
+    }
+    return 0;
+}
+
+int Check(const std::string& dir, const std::string& journalPath) {
+    std::ifstream in(journalPath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    JournalCheck check;
+    check.Read(text);
+    JournalCheck::Result result;
+    SqliteStore::OpenState state;
+    {
+        SqliteStore store(dir);
+        state = store.State();
+        result = check.Compare(store);
+    }
+    if (!result.Unjournaled.empty()) std::ofstream(journalPath, std::ios::app | std::ios::binary) << result.Unjournaled;
+    if (state != SqliteStore::OpenState::Opened)
+        result.Problems.insert(result.Problems.begin(), fmt::format("the store was {}", StateName(state)));
+    fmt::print("journal {} lines, checked {} values, unjournaled {}, problems {}\n", check.Lines(), result.Checked,
+               result.Unjournaled.empty() ? 0 : 1, result.Problems.size());
+    for (const std::string& p : result.Problems) fmt::print("  {}\n", p);
+    return result.Problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "--set") return Set(argv[2], argv[3], argv[4], argv[5]);
+    if (argc == 3) return Check(argv[1], argv[2]);
+    std::fputs("usage: storecheck DATA_DIR JOURNAL | storecheck --set DATA_DIR KEY TYPE VALUE\n", stderr);
+    return 2;
+}
