@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -26,6 +28,7 @@ protected:
         return tags;
     }
     static Color Tag(int n) { return Color{static_cast<float>(n) / 255.0f, 0, 0, 1}; }
+    std::vector<GameObject*> mMade;
 };
 
 TEST_F(DrawOrderTest, BySortingOrderThenCreationOrder) {
@@ -37,6 +40,29 @@ TEST_F(DrawOrderTest, BySortingOrderThenCreationOrder) {
     Frame();
     EXPECT_EQ(QuadTags(), (std::vector<int>{4, 2, 5, 1, 3}));
     EXPECT_EQ(mRenderer->LastFrame().SpritesDrawn, 5);
+}
+
+// Few sorting orders take the spread over orders, many the plain sort: both give the full order.
+TEST_F(DrawOrderTest, ManySpritesOverFewOrManyOrdersKeepCreationOrderWithinAnOrder) {
+    for (int distinct : {3, 40}) {
+        for (GameObject* made : mMade) made->Destroy();
+        mMade.clear();
+        mEngine.GetWorld().FlushDestroyed();
+        std::vector<std::pair<int, int>> expected;  // sorting order, tag
+        unsigned seed = 12345;
+        for (int tag = 1; tag <= 200; ++tag) {
+            seed = seed * 1103515245u + 12345u;
+            int order = static_cast<int>((seed >> 16) % static_cast<unsigned>(distinct)) - distinct / 2;
+            mMade.push_back(&MakeSprite("Red", Vec2{0, 0}, order, Tag(tag))->Object());
+            expected.emplace_back(order, tag);
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<int> tags;
+        for (const auto& e : expected) tags.push_back(e.second);
+        Frame();
+        EXPECT_EQ(QuadTags(), tags) << distinct << " orders";
+    }
 }
 
 TEST_F(DrawOrderTest, TilemapsTakeTheirPlaceInTheOrder) {
