@@ -130,7 +130,7 @@ bool SameFloat(float a, float b) {
 
 bool SameEvent(const InputEvent& a, const InputEvent& b) {
     return a.Kind == b.Kind && SameFloat(a.Position.x, b.Position.x) && SameFloat(a.Position.y, b.Position.y) &&
-           a.KeyCode == b.KeyCode && SameFloat(a.Wheel, b.Wheel);
+           a.KeyCode == b.KeyCode && SameFloat(a.Wheel, b.Wheel) && a.FromStick == b.FromStick;
 }
 
 // Field by field, floats by their bits, so that a lossy write or read shows.

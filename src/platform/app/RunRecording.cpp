@@ -236,6 +236,7 @@ InputEvent ReadEvent(Reader& r, const ordered_json& j) {
     if (e.KeyCode == Key::Unknown && key != KeyName(Key::Unknown) && !r.Failed())
         r.Fail(fmt::format("unknown key \"{}\"", key));
     e.Wheel = r.Float(j, "wheel");
+    e.FromStick = r.Flag(j, "stick");
     return e;
 }
 
@@ -315,7 +316,8 @@ std::string RunRecording::EventLine(const Event& event) {
                    {"x", FloatJson(e.Position.x)},
                    {"y", FloatJson(e.Position.y)},
                    {"key", KeyName(e.KeyCode)},
-                   {"wheel", FloatJson(e.Wheel)}};
+                   {"wheel", FloatJson(e.Wheel)},
+                   {"stick", e.FromStick}};
     return Line(ordered_json{{"frame", event.Frame}, {"event", j}});
 }
 

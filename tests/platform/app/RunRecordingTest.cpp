@@ -35,6 +35,7 @@ RunRecording Awkward() {
                       {std::string("k\0ey", 4), Type::String, "tab\tline\nquote\"\xc3\xa9\xed\xa0\x80"}};
     r.FrameTimes = {1.0f / 60.0f, 1.0f / 60.0f, std::numeric_limits<float>::denorm_min(), 0.1f};
     InputEvent move = InputEvent::Pointer(InputEvent::Type::PointerMove, Vec2{0.1f, -1e30f});
+    move.FromStick = true;
     InputEvent wheel;
     wheel.Kind = InputEvent::Type::Wheel;
     wheel.Wheel = -std::numeric_limits<float>::infinity();
@@ -79,6 +80,7 @@ TEST(RunRecording, EverythingComesBackBitForBit) {
         EXPECT_EQ(std::isnan(a.Position.x) ? 0u : Bits(a.Position.x), std::isnan(b.Position.x) ? 0u : Bits(b.Position.x));
         EXPECT_EQ(Bits(a.Position.y), Bits(b.Position.y));
         EXPECT_EQ(Bits(a.Wheel), Bits(b.Wheel));
+        EXPECT_EQ(a.FromStick, b.FromStick);
     }
     EXPECT_TRUE(read.Writes == original.Writes);
     EXPECT_TRUE(read.Ended);
@@ -115,10 +117,10 @@ TEST(RunRecording, DamageIsRefusedWithTheLineAtFault) {
         {"second header", 2, "{\"brackenholt_recording\":1}", "line 2: a second header"},
         {"negative frames", 2, "{\"dt\":0.1,\"frames\":-1}", "line 2: \"frames\" is not a whole number"},
         {"endless frames", 2, "{\"dt\":0.1,\"frames\":1000000000000}", "line 2: too many frames"},
-        {"unknown event", 2, "{\"frame\":1,\"event\":{\"kind\":\"Jump\",\"x\":0,\"y\":0,\"key\":\"A\",\"wheel\":0}}",
+        {"unknown event", 2, "{\"frame\":1,\"event\":{\"kind\":\"Jump\",\"x\":0,\"y\":0,\"key\":\"A\",\"wheel\":0,\"stick\":false}}",
          "line 2: unknown input event \"Jump\""},
         {"unknown key", 2,
-         "{\"frame\":1,\"event\":{\"kind\":\"KeyDown\",\"x\":0,\"y\":0,\"key\":\"Hyper\",\"wheel\":0}}",
+         "{\"frame\":1,\"event\":{\"kind\":\"KeyDown\",\"x\":0,\"y\":0,\"key\":\"Hyper\",\"wheel\":0,\"stick\":false}}",
          "line 2: unknown key \"Hyper\""},
         {"bad hex", 2, "{\"frame\":1,\"write\":{\"key\":{\"hex\":\"f\"},\"type\":\"int\",\"value\":\"1\"}}",
          "line 2: \"key\" is not a text or"},
