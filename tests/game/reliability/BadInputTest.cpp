@@ -8,11 +8,14 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/reliability/Subprocess.h"
 #include "game/support/GameHost.h"
+#include "platform/app/CommitJournal.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/TempFolder.h"
 #include "progression/AchievementItem.h"
@@ -296,6 +299,47 @@ std::vector<BadInputCase> Cases() {
         c.Arrange = SaveProgress;
         c.Act = FillTheDiskWhileSaving;
         c.Message = "could not save";
+        cases.push_back(c);
+    }
+    {
+        // The whole game on a disk that fills while the shop saves a purchase.
+        BadInputCase c;
+        c.Name = "DiskFullWhileTheGamePlays";
+        c.Arrange = [](Scene& s) {
+            s.SavedBefore = {{"coin", Type::Int, "100000"}};
+            SqliteStore store(s.Data().string());
+            store.SetInt("coin", 100000);
+        };
+        c.Act = [](Scene& s) {
+            ProcessOptions full;
+            full.FileSizeLimit = 40 * 1024;  // past the 32 kB index, the log takes nine commits
+            full.Environment[CommitJournal::kVariable] = (s.Root.Path() / "journal").string();
+            return RunGame({"--frames", "900", "--autoplay", "--autoplay-shop", "--seed", "2", "--data-dir",
+                            s.Data().string()},
+                           full);
+        };
+        c.Message = "could not save";
+        c.Verify = [](Scene& s) {
+            // What reached the disk is exactly what the journal saw committed, and no more.
+            std::map<std::string, Entry> last;
+            std::istringstream journal(ReadBytes(s.Root.Path() / "journal"));
+            for (std::string line; std::getline(journal, line);) {
+                Entry e;
+                ASSERT_TRUE(CommitJournal::ParseLine(line, e)) << line;
+                last[e.Key] = e;
+            }
+            ASSERT_FALSE(last.empty()) << "the shop saved nothing before the disk was full";
+            SqliteStore store(s.Data().string());
+            std::vector<Entry> held = store.SnapshotAll();
+            for (const Entry& e : held) {
+                ASSERT_TRUE(last.count(e.Key) || e.Key == "coin") << e.Key << " reached the disk unjournaled";
+                if (last.count(e.Key)) {
+                    EXPECT_EQ(e.Text, last[e.Key].Text) << e.Key;
+                }
+            }
+            EXPECT_EQ(held.size(), last.size() + (last.count("coin") ? 0 : 1));
+            s.SavedBefore[0].Text = last.count("coin") ? last["coin"].Text : "100000";
+        };
         cases.push_back(c);
     }
     return cases;
