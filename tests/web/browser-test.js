@@ -161,6 +161,8 @@ const gameChecks = [
 
 // ---- The built-in player, started from the page's address --------------------------------
 
+// Game time follows the frames, so a loaded machine drawing 20 frames a second takes some
+// two minutes to the first level-up: hence the long waits.
 const AUTOPLAY_QUERY = '?autoplay&seed=7&difficulty=0';
 const levelOf = (element) => Number(((element && element.text) || '').replace(/^\D*/, '')) || 0;
 const coinsIn = (store) => Number((store && store.coin) || 0);
@@ -173,16 +175,16 @@ const autoplayChecks = [
   }],
   ['the built-in player reaches a level-up', async (t) => {
     const start = Date.now();
-    const level = await t.waitForQuery('ui:LevelText', (r) => levelOf(r) >= 2, 'level 2 on the HUD', 170000);
+    const level = await t.waitForQuery('ui:LevelText', (r) => levelOf(r) >= 2, 'level 2 on the HUD', 280000);
     t.note(`"${level.text}" after ${((Date.now() - start) / 1000).toFixed(0)} s`);
     await t.screenshot('autoplay-level-up');
-  }, 180000],
+  }, 300000],
   ['frame rate of the built-in player\'s run', async (t) => {
     const fps = await t.measureFps(5);
     t.note(`${fps.drawn.toFixed(1)} frames drawn a second (${fps.animation.toFixed(1)} animation frames)`);
   }],
   ['coins earned survive a reload', async (t) => {
-    await t.waitForQuery('store', (s) => coinsIn(s) > 0, 'coins in the store', 170000);
+    await t.waitForQuery('store', (s) => coinsIn(s) > 0, 'coins in the store', 280000);
     let saved = 0;
     const deadline = Date.now() + 20000;
     for (;;) {
@@ -203,7 +205,7 @@ const autoplayChecks = [
     if (after < saved) throw new Error(`${saved} coins before the reload, ${after} after`);
     if (levelOf(hud) < saved) throw new Error(`the HUD shows "${hud.text}" after ${saved} coins were saved`);
     t.expectNoConsoleErrors();
-  }, 200000],
+  }, 320000],
 ];
 
 // ------------------------------------------------------------------------------------------
