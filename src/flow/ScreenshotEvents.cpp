@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/PanelManager.h"
 #include "state/Global.h"
 #include "ui/UIGamePanel.h"
@@ -46,14 +47,21 @@ void ScreenshotEvents::OnPanelOpened(const std::string& name) {
     else if (name == "UIGameStartPanel") Happened("start");
 }
 
-// By the frame's end rather than at the boss's Start, so the arena's code needs no hook; a
-// boss counts again when it comes back after having been inactive.
+// A mini-boss is born outside the view and walks in: it counts once it is on screen, so that
+// the picture shows it; again only after it was inactive. Checked by the frame's end (after
+// the renderer's visibility test) rather than from the boss's own code.
 void ScreenshotEvents::LateFrame(Engine& engine) {
-    std::vector<ObjectHandle> active;
-    for (EnemyMiniBoss* boss : engine.GetWorld().FindAll<EnemyMiniBoss>()) active.push_back(boss->Object().Handle());
-    for (const ObjectHandle& boss : active)
-        if (std::find(mActiveBosses.begin(), mActiveBosses.end(), boss) == mActiveBosses.end()) Happened("boss");
-    mActiveBosses = std::move(active);
+    std::vector<ObjectHandle> counted;
+    for (EnemyMiniBoss* boss : engine.GetWorld().FindAll<EnemyMiniBoss>()) {
+        const ObjectHandle handle = boss->Object().Handle();
+        bool done = std::find(mCountedBosses.begin(), mCountedBosses.end(), handle) != mCountedBosses.end();
+        if (!done && boss->Sprite && boss->Sprite->IsVisible()) {
+            Happened("boss");
+            done = true;
+        }
+        if (done) counted.push_back(handle);
+    }
+    mCountedBosses = std::move(counted);
 }
 
 void ScreenshotEvents::Happened(const std::string& event) {

@@ -15,7 +15,7 @@ class Engine;
 /// Turns moments of a run into screenshots (`--screenshot-on EVENT:FILE`): the frame after
 /// the event is written, so that the screen already shows what the event brought. The
 /// events: "levelup" (the HUD's level rises), "chest" (a collected chest opens its reward),
-/// "boss" (a mini-boss becomes active), "gameover", "pass" and "start" (their screens open).
+/// "boss" (an active mini-boss comes into view), "gameover", "pass" and "start" (their screens open).
 class ScreenshotEvents : public EngineService {
 public:
     static const std::vector<std::string>& EventNames();
@@ -50,7 +50,7 @@ private:
     std::map<std::string, int> mCounts;
     int mLastLevel = 0;
     std::uint64_t mLastShotFrame = 0;
-    std::vector<ObjectHandle> mActiveBosses;  // as of the last frame, to tell new ones
+    std::vector<ObjectHandle> mCountedBosses;  // active and counted, as of the last frame
     ScopedSubscription mLevel;
     ScopedSubscription mChest;
     ScopedSubscription mPanels;

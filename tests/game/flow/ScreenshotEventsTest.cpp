@@ -34,15 +34,16 @@ class ScreenshotEventsTest : public ::testing::Test {
 public:  // the cases' causes use the helpers
     void SetUp() override {
         mEvents = mHost.GetEngine().AddService(std::make_unique<ScreenshotEvents>(mHost.GetEngine()));
-        mHost.Boot();
+        mHost.Boot("Game");  // a run, for its camera: a boss counts once in view
         mHost.Step(3);
     }
     Renderer& Render() { return *mHost.Services().Render; }
     PanelManager& Panels() { return *mHost.Services().Panels; }
-    GameObject& SpawnBoss() {
+    GameObject& SpawnBoss(Vec2 at = Vec2{1, 0}) {
         GameObject* prototype = FindTemplate(mHost.GetEngine(), "MiniBoss");
         if (!prototype) throw std::runtime_error("no MiniBoss template");
         GameObject* boss = mHost.GetWorld().Instantiate(*prototype);
+        boss->SetPosition(Vec3{at, 0});
         boss->SetActive(true);
         return *boss;
     }
@@ -61,7 +62,6 @@ struct EventCase {
 };
 
 TEST_F(ScreenshotEventsTest, EachEventAsksForTheFrameAfterIt) {
-    EXPECT_EQ(mEvents->Count("start"), 1);  // the start screen opened at boot
     const std::vector<EventCase> cases = {
         {"levelup", [](ScreenshotEventsTest&) { Global::Level = Global::Level.Value() + 1; }},
         {"chest", [](ScreenshotEventsTest&) { UIGamePanel::OpenTreasurePanel.Trigger(); }},
@@ -114,8 +114,11 @@ TEST_F(ScreenshotEventsTest, TheNthLevelUpWaitsForItsTurnAndANewRunIsNoRise) {
     EXPECT_EQ(Render().PendingScreenshots(), 1u);
 }
 
-TEST_F(ScreenshotEventsTest, ABossCountsOnceWhileActiveAndAgainWhenItComesBack) {
-    GameObject& boss = SpawnBoss();
+TEST_F(ScreenshotEventsTest, ABossCountsOnceInViewWhileActiveAndAgainWhenItComesBack) {
+    GameObject& boss = SpawnBoss(Vec2{40, 0});
+    mHost.Step(5);
+    EXPECT_EQ(mEvents->Count("boss"), 0) << "out of view";
+    boss.SetPosition(Vec3{1, 0, 0});
     ASSERT_TRUE(StepUntilCount("boss", 1));
     mHost.Step(10);
     EXPECT_EQ(mEvents->Count("boss"), 1);
