@@ -23,6 +23,7 @@ const char* const kKindNames[] = {"PointerDown", "PointerMove", "PointerUp", "Ri
 constexpr int kKinds = static_cast<int>(std::size(kKindNames));
 // About three days at 60 frames a second: more is a damaged file, not a run.
 constexpr std::uint64_t kMostFrames = std::uint64_t{1} << 24;
+constexpr int kDeepestNesting = 32;
 static_assert(static_cast<int>(InputEvent::Type::Quit) == kKinds - 1, "a name for every kind of input event");
 
 const char* TypeName(Type type) {
@@ -361,8 +362,15 @@ bool RunRecording::Parse(std::string_view text, RunRecording& out, std::string& 
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++number;
-        ordered_json j = ordered_json::parse(line.begin(), line.end(), nullptr, false);
-        if (j.is_discarded()) reader.Fail("a line that is not JSON");
+        bool tooDeep = false;
+        // No line of a recording nests deeply; a deep one would only overflow the stack.
+        ordered_json::parser_callback_t limit = [&tooDeep](int depth, ordered_json::parse_event_t, ordered_json&) {
+            if (depth > kDeepestNesting) tooDeep = true;
+            return !tooDeep;
+        };
+        ordered_json j = ordered_json::parse(line.begin(), line.end(), limit, false);
+        if (tooDeep) reader.Fail(fmt::format("a line nested more than {} levels deep", kDeepestNesting));
+        else if (j.is_discarded()) reader.Fail("a line that is not JSON");
         else ReadLine(reader, j, number == 1, out);
         if (reader.Failed()) error = fmt::format("line {}: {}", number, error);
     }

@@ -14,6 +14,10 @@ namespace {
 
 using nlohmann::json;
 
+// Eight times the deepest authored file: deeper nesting only serves to overflow the stack of
+// the code that walks the tree (the builder, messages that print a value).
+constexpr int kDeepestNesting = 128;
+
 bool ReadFloat(const json& j, float& out) {
     if (!j.is_number()) return false;
     out = j.get<float>();
@@ -105,7 +109,16 @@ json ContentJson::ParseFile(const std::string& path) {
     buffer << in.rdbuf();
     std::string text = buffer.str();
     try {
-        return json::parse(text);
+        bool tooDeep = false;
+        // Values past the limit are dropped as they are read, so the deep tree is never built.
+        json::parser_callback_t limit = [&tooDeep](int depth, json::parse_event_t, json&) {
+            if (depth > kDeepestNesting) tooDeep = true;
+            return !tooDeep;
+        };
+        json doc = json::parse(text, limit);
+        if (tooDeep)
+            throw ContentError(path, "", "", "nested more than " + std::to_string(kDeepestNesting) + " levels deep");
+        return doc;
     } catch (const json::parse_error& e) {
         std::size_t line, column;
         LineAndColumn(text, e.byte, line, column);
