@@ -102,7 +102,10 @@ public:
             return Start();
         }
         if (mOptions.Frames && mEngine->FramesRun() >= static_cast<std::uint64_t>(*mOptions.Frames)) return false;
-        if (mEngine->QuitRequested() && !(mEvents && mEvents->Owes(mEngine->GetTime().FrameCount()))) return false;
+        // A replay runs exactly its recorded frames, which include any drawn after a quit.
+        if (mEngine->QuitRequested() && !mCapture.Replaying() &&
+            !(mEvents && mEvents->Owes(mEngine->GetTime().FrameCount())))
+            return false;
         float dt = mOptions.Headless ? mOptions.FixedDeltaTime : mClock.NextDeltaTime(mOptions.FixedDeltaTime);
         if (mCapture.Replaying() && !mCapture.NextReplayDeltaTime(dt)) return false;
         mClock.BeginFrame();

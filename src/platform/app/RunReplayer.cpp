@@ -49,6 +49,7 @@ bool RunReplayer::ReplayOptions(const CommandLineOptions& given, CommandLineOpti
     out.ReplayFile = given.ReplayFile;
     out.ReportFile = given.ReportFile;
     out.Screenshots = given.Screenshots;
+    out.EventScreenshots = given.EventScreenshots;
     if (!given.ContentDir.empty()) out.ContentDir = given.ContentDir;
     return true;
 }
