@@ -125,6 +125,10 @@ json ContentJson::ParseFile(const std::string& path) {
         throw ContentError(path, "", "",
                            "line " + std::to_string(line) + ", column " + std::to_string(column) +
                                ": malformed JSON: " + ParseProblem(e.what()));
+    } catch (const json::out_of_range& e) {
+        // A number too large for a double: nlohmann gives no position for it.
+        std::string what = e.what();
+        throw ContentError(path, "", "", "malformed JSON: " + what.substr(what.find(']') + 2));
     }
 }
 
