@@ -14,7 +14,10 @@
 #include "platform/app/RunRecorder.h"
 #include "platform/app/RunReplayer.h"
 #include "platform/core/Engine.h"
+#include "platform/audio/SoundPlayer.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/SqliteStore.h"
 
 namespace Brackenholt {
@@ -115,8 +118,11 @@ void RunCapture::AddCheck(std::string name, std::function<std::string()> writer)
 
 void RunCapture::RunEnded(int runsEnded) {
     if (mStatusFd < 0 || !mEngine) return;
-    std::string line = fmt::format("{{\"runs\": {}, \"frame\": {}, \"rss_kb\": {}, \"open_files\": {}}}\n", runsEnded,
-                                   mEngine->FramesRun(), ResidentKilobytes(), OpenFiles());
+    const int textures = mServices && mServices->Render ? mServices->Render->Backend().LiveTextures() : 0;
+    const int channels = mServices && mServices->Sound ? mServices->Sound->ChannelsInUse() : 0;
+    std::string line = fmt::format(
+        "{{\"runs\": {}, \"frame\": {}, \"rss_kb\": {}, \"open_files\": {}, \"textures\": {}, \"sound_channels\": {}}}\n",
+        runsEnded, mEngine->FramesRun(), ResidentKilobytes(), OpenFiles(), textures, channels);
     ssize_t ignored = write(mStatusFd, line.data(), line.size());
     (void)ignored;
 }

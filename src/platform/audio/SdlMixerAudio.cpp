@@ -70,6 +70,10 @@ void SdlMixerAudio::StopChannel(int channel) {
     }
 }
 
+int SdlMixerAudio::ChannelsInUse() const {
+    return mOpen ? Mix_Playing(-1) : static_cast<int>(mSilentLoops.size());
+}
+
 bool SdlMixerAudio::IsChannelPlaying(int channel) const {
     if (!mOpen) return mSilentLoops.count(channel) > 0;
     return channel >= 0 && channel < kChannels && Mix_Playing(channel) != 0;

@@ -29,6 +29,7 @@ public:
     int PlayLooped(int clip) override;
     void StopChannel(int channel) override;
     bool IsChannelPlaying(int channel) const override;
+    int ChannelsInUse() const override;
     void SetMasterVolume(float volume) override;
     void SetEffectsVolume(float volume) override;
 

@@ -44,6 +44,8 @@ public:
     /// Off (the default) plays every request.
     virtual void SetRepeatMode(bool on, int windowFrames = kDefaultWindowFrames) = 0;
     virtual bool HasClip(const std::string& name) const = 0;
+    /// Channels sounding now.
+    virtual int ChannelsInUse() const = 0;
 };
 
 }  // namespace Brackenholt

@@ -29,7 +29,7 @@ public:
     void KeepVertices(bool keep) { mKeepVertices = keep; }
     /// The calls of the frame begun last.
     const std::vector<DrawCall>& Calls() const { return mCalls; }
-    int LiveTextures() const { return mLiveTextures; }
+    int LiveTextures() const override { return mLiveTextures; }
     Color LastClearColor() const { return mClear; }
     int PresentCount() const { return mPresents; }
 

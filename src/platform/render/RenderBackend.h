@@ -23,6 +23,8 @@ public:
     /// Replaces a rectangle of a texture's pixels.
     virtual void UpdateTexture(TextureId texture, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
+    /// Textures created and not destroyed yet: what a long run must not grow.
+    virtual int LiveTextures() const = 0;
 
     /// Starts a frame cleared to the colour.
     virtual void BeginFrame(Color clear) = 0;

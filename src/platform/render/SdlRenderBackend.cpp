@@ -109,6 +109,7 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, const std::uint
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    ++mLiveTextures;
     if (!mFreeIds.empty()) {
         TextureId id = mFreeIds.back();
         mFreeIds.pop_back();
@@ -130,6 +131,7 @@ void SdlRenderBackend::DestroyTexture(TextureId texture) {
     SDL_Texture* t = Find(texture);
     if (!t) return;
     SDL_DestroyTexture(t);
+    --mLiveTextures;
     mTextures[texture - 1] = nullptr;
     mFreeIds.push_back(texture);
 }

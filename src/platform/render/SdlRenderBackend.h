@@ -37,6 +37,7 @@ public:
     TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter) override;
     void UpdateTexture(TextureId texture, int x, int y, int width, int height, const std::uint8_t* rgba) override;
     void DestroyTexture(TextureId texture) override;
+    int LiveTextures() const override { return mLiveTextures; }
     void BeginFrame(Color clear) override;
     void SetClip(const Rect* pixels) override;
     void DrawGeometry(TextureId texture, const RenderVertex* vertices, int vertexCount, const int* indices,
@@ -54,6 +55,7 @@ private:
     SDL_Renderer* mRenderer = nullptr;
     SDL_Surface* mSurface = nullptr;
     bool mVideoStarted = false;
+    int mLiveTextures = 0;
     std::vector<SDL_Texture*> mTextures;  // id - 1 → texture; null where freed
     std::vector<TextureId> mFreeIds;
 };
