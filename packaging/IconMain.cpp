@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ constexpr const char* Usage =
 struct Options {
     std::string Sprite, Ground, Out;
     int Size = 0;
-    std::vector<std::string> Sources;
+    std::vector<std::filesystem::path> Sources;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -81,14 +82,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SpriteProject project;
-    try {
-        SpriteSourceParser parser;
-        for (const std::string& file : options.Sources) parser.ParseFile(file);
-        project = parser.Finish();
-    } catch (const ContentError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 3;
-    }
+    if (!SpriteSourceParser::ReadFiles(options.Sources, project)) return 3;
     const SpriteDef* sprite = project.FindSprite(options.Sprite);
     const SpriteDef* ground = project.FindSprite(options.Ground);
     if (!sprite || !ground) {

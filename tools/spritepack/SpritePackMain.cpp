@@ -76,14 +76,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SpriteProject project;
-    try {
-        SpriteSourceParser parser;
-        for (const auto& file : options.Sources) parser.ParseFile(file);
-        project = parser.Finish();
-    } catch (const ContentError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 3;
-    }
+    if (!SpriteSourceParser::ReadFiles(options.Sources, project)) return 3;
     if (!CheckSheets(options, project)) return 3;
     try {
         std::filesystem::create_directories(options.Out);

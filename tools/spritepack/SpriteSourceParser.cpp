@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -272,6 +273,18 @@ void SpriteSourceParser::ResolveMirror(SpriteDef& sprite, const SourceLocation& 
     sprite.HasBorder = source.HasBorder;
     sprite.Border = {source.Border[2], source.Border[1], source.Border[0], source.Border[3]};
     sprite.MirrorOf.clear();
+}
+
+bool SpriteSourceParser::ReadFiles(const std::vector<std::filesystem::path>& files, SpriteProject& project) {
+    try {
+        SpriteSourceParser parser;
+        for (const auto& file : files) parser.ParseFile(file);
+        project = parser.Finish();
+        return true;
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return false;
+    }
 }
 
 SpriteProject SpriteSourceParser::Finish() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "SpriteModel.h"
 
@@ -17,6 +18,8 @@ public:
     void ParseText(const std::string& text, const std::string& fileName);
     /// Resolves mirrors and checks every animation frame; call once after all files.
     SpriteProject Finish();
+    /// Parses every file and finishes; on the first problem says it on stderr and returns false.
+    static bool ReadFiles(const std::vector<std::filesystem::path>& files, SpriteProject& project);
 
 private:
     friend class SourceFileReader;
