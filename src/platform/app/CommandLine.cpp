@@ -201,11 +201,15 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args,
 }
 
 std::string CommandLine::Usage(const std::vector<CommandLineOption>& table) {
+    auto leftOf = [](const CommandLineOption& o) {
+        return o.ValueName.empty() ? std::string(o.Name) : fmt::format("{} {}", o.Name, o.ValueName);
+    };
+    // The help column starts after the longest option, so no option runs into its text.
+    std::size_t width = 0;
+    for (const CommandLineOption& o : table) width = std::max(width, leftOf(o).size() + 2);
     std::string out = "usage: brackenholt [options]\n";
-    for (const CommandLineOption& o : table) {
-        std::string left = o.ValueName.empty() ? std::string(o.Name) : fmt::format("{} {}", o.Name, o.ValueName);
-        out += fmt::format("  {:<26}{}{}\n", left, o.Help, o.Implemented ? "" : " (not available yet)");
-    }
+    for (const CommandLineOption& o : table)
+        out += fmt::format("  {:<{}}{}{}\n", leftOf(o), width, o.Help, o.Implemented ? "" : " (not available yet)");
     return out;
 }
 
