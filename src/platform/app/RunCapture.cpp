@@ -119,9 +119,9 @@ void RunCapture::AddCheck(std::string name, std::function<std::string()> writer)
 void RunCapture::RunEnded(int runsEnded) {
     if (mStatusFd < 0 || !mEngine) return;
     const int textures = mServices && mServices->Render ? mServices->Render->Backend().LiveTextures() : 0;
-    const int channels = mServices && mServices->Sound ? mServices->Sound->ChannelsInUse() : 0;
+    const int channels = mServices && mServices->Sound ? mServices->Sound->LoopingChannels() : 0;
     std::string line = fmt::format(
-        "{{\"runs\": {}, \"frame\": {}, \"rss_kb\": {}, \"open_files\": {}, \"textures\": {}, \"sound_channels\": {}}}\n",
+        "{{\"runs\": {}, \"frame\": {}, \"rss_kb\": {}, \"open_files\": {}, \"textures\": {}, \"looping_channels\": {}}}\n",
         runsEnded, mEngine->FramesRun(), ResidentKilobytes(), OpenFiles(), textures, channels);
     ssize_t ignored = write(mStatusFd, line.data(), line.size());
     (void)ignored;

@@ -16,8 +16,9 @@ public:
     virtual int PlayLooped(int clip) = 0;
     virtual void StopChannel(int channel) = 0;
     virtual bool IsChannelPlaying(int channel) const = 0;
-    /// Channels sounding now, one-shots and loops: what a long run must not grow.
-    virtual int ChannelsInUse() const = 0;
+    /// Looped channels started and not stopped: what a long run must not grow (one-shots end
+    /// by themselves).
+    virtual int LoopingChannels() const = 0;
     /// Volumes from 0 (silent) to 1 (full): the whole output, and every effect channel.
     virtual void SetMasterVolume(float volume) = 0;
     virtual void SetEffectsVolume(float volume) = 0;

@@ -33,7 +33,7 @@ public:
     bool HasClip(const std::string& name) const override;
     /// The loaded clips' names as their files spell them, sorted.
     std::vector<std::string> ClipNames() const;
-    int ChannelsInUse() const override { return mBackend->ChannelsInUse(); }
+    int LoopingChannels() const override { return mBackend->LoopingChannels(); }
 
     AudioBackend& Backend() { return *mBackend; }
     /// The backend as its concrete type (a test's recorder), or null.

@@ -33,8 +33,7 @@ public:
     void SetMasterVolume(float volume) override { mMasterVolume = volume; }
     void SetEffectsVolume(float volume) override { mEffectsVolume = volume; }
     void NoteRefused(const std::string& name, bool looped) override;
-    /// Looped channels started and not stopped yet (one-shots take no time here).
-    int ChannelsInUse() const override { return ActiveChannels(); }
+    int LoopingChannels() const override { return ActiveChannels(); }
 
     const std::vector<SoundRecord>& Records() const { return mRecords; }
     /// The names played once or looped, in order (refusals and stops left out).

@@ -55,27 +55,22 @@ void SdlMixerAudio::PlayOnce(int clip) {
 
 int SdlMixerAudio::PlayLooped(int clip) {
     if (!mOpen) {
-        mSilentLoops.insert(mNextSilentChannel);
+        mLoops.insert(mNextSilentChannel);
         return mNextSilentChannel++;
     }
     Mix_Chunk* chunk = Chunk(clip);
-    return chunk ? Mix_PlayChannel(-1, chunk, -1) : -1;
+    const int channel = chunk ? Mix_PlayChannel(-1, chunk, -1) : -1;
+    if (channel >= 0) mLoops.insert(channel);
+    return channel;
 }
 
 void SdlMixerAudio::StopChannel(int channel) {
-    if (!mOpen) {
-        mSilentLoops.erase(channel);
-    } else if (channel >= 0 && channel < kChannels) {
-        Mix_HaltChannel(channel);
-    }
-}
-
-int SdlMixerAudio::ChannelsInUse() const {
-    return mOpen ? Mix_Playing(-1) : static_cast<int>(mSilentLoops.size());
+    if (mOpen && channel >= 0 && channel < kChannels) Mix_HaltChannel(channel);
+    mLoops.erase(channel);
 }
 
 bool SdlMixerAudio::IsChannelPlaying(int channel) const {
-    if (!mOpen) return mSilentLoops.count(channel) > 0;
+    if (!mOpen) return mLoops.count(channel) > 0;
     return channel >= 0 && channel < kChannels && Mix_Playing(channel) != 0;
 }
 

@@ -29,7 +29,7 @@ public:
     int PlayLooped(int clip) override;
     void StopChannel(int channel) override;
     bool IsChannelPlaying(int channel) const override;
-    int ChannelsInUse() const override;
+    int LoopingChannels() const override { return static_cast<int>(mLoops.size()); }
     void SetMasterVolume(float volume) override;
     void SetEffectsVolume(float volume) override;
 
@@ -40,7 +40,7 @@ private:
     bool mAudioStarted = false;
     bool mOpen = false;
     std::vector<Mix_Chunk*> mChunks;  // by clip id; null while silent
-    std::set<int> mSilentLoops;
+    std::set<int> mLoops;  // looped channels not stopped yet (ids of our own while silent)
     int mNextSilentChannel = 0;
     float mMasterVolume = 1;
     float mEffectsVolume = 1;

@@ -44,8 +44,8 @@ public:
     /// Off (the default) plays every request.
     virtual void SetRepeatMode(bool on, int windowFrames = kDefaultWindowFrames) = 0;
     virtual bool HasClip(const std::string& name) const = 0;
-    /// Channels sounding now.
-    virtual int ChannelsInUse() const = 0;
+    /// Looped channels started and not stopped.
+    virtual int LoopingChannels() const = 0;
 };
 
 }  // namespace Brackenholt

@@ -30,7 +30,7 @@ public:
         RepeatWindow = windowFrames;
     }
     bool HasClip(const std::string&) const override { return true; }
-    int ChannelsInUse() const override { return 0; }
+    int LoopingChannels() const override { return 0; }
 
     std::vector<std::string> Played;
     bool RepeatMode = false;

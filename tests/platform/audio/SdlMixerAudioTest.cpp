@@ -58,10 +58,13 @@ void PlayAndStopThrough(std::unique_ptr<SdlMixerAudio> backend) {
     ASSERT_TRUE(walk);
     EXPECT_TRUE(walk.IsPlaying());
     SoundHandle second = player.PlayLoop("Walk");
+    EXPECT_EQ(player.LoopingChannels(), 2) << "the one-shot is not a held channel";
     walk.Stop();
     EXPECT_FALSE(walk.IsPlaying());
     EXPECT_TRUE(second.IsPlaying()) << "stopping one loop must leave the other";
+    EXPECT_EQ(player.LoopingChannels(), 1);
     second.Stop();
+    EXPECT_EQ(player.LoopingChannels(), 0);
 }
 
 TEST(SdlMixerAudioTest, DummyDriverPlaysAClipAndStopsALoop) {
