@@ -182,31 +182,6 @@ void Renderer::Render(Engine& engine) {
     ++mFrames;
 }
 
-void Renderer::DrawWorld(World& world, float alpha) {
-    std::vector<SpriteRenderer*> sprites = world.FindAll<SpriteRenderer>();
-    std::vector<Tilemap*> tilemaps = world.FindAll<Tilemap>();
-    mItems.clear();
-    mItems.reserve(sprites.size() + tilemaps.size());
-    for (std::size_t i = 0; i < sprites.size(); ++i)
-        if (sprites[i]->Sprite)
-            mItems.push_back(
-                DrawItem{sprites[i]->SortingOrder, sprites[i]->Object().CreationSerial(), i, sprites[i], false});
-    std::size_t spriteCount = mItems.size();
-    for (std::size_t i = 0; i < tilemaps.size(); ++i)
-        mItems.push_back(
-            DrawItem{tilemaps[i]->SortingOrder, tilemaps[i]->Object().CreationSerial(), i, tilemaps[i], true});
-    // Both lists come in creation order, so they are usually sorted already.
-    auto middle = mItems.begin() + static_cast<std::ptrdiff_t>(spriteCount);
-    if (!std::is_sorted(mItems.begin(), middle)) std::sort(mItems.begin(), middle);
-    if (!std::is_sorted(middle, mItems.end())) std::sort(middle, mItems.end());
-    std::inplace_merge(mItems.begin(), middle, mItems.end());
-
-    for (const DrawItem& item : mItems) {
-        if (item.IsTilemap) DrawTilemap(static_cast<const Tilemap&>(*item.Item));
-        else DrawSprite(static_cast<const SpriteRenderer&>(*item.Item), alpha);
-    }
-}
-
 namespace {
 
 // Whether a quad's screen corners leave the screen on one side.
@@ -219,8 +194,74 @@ bool OffScreen(const RenderVertex* v, float w, float h) {
 
 }  // namespace
 
-void Renderer::DrawSprite(const SpriteRenderer& r, float alpha) {
-    const Sprite& sprite = *r.Sprite;
+void Renderer::DrawWorld(World& world, float alpha) {
+    std::vector<SpriteRenderer*> sprites = world.FindAll<SpriteRenderer>();
+    std::vector<Tilemap*> tilemaps = world.FindAll<Tilemap>();
+    mItems.clear();
+    mQuads.clear();
+    mItems.reserve(sprites.size() + tilemaps.size());
+    mQuads.reserve(sprites.size());
+    // Culled before sorting: in a big fight most sprites (lying pickups above all) are out of view.
+    const CameraView& view = mContext.View();
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const SpriteRenderer& r = *sprites[i];
+        if (!r.Sprite) continue;
+        ScreenQuad quad;
+        PlaceSprite(r, alpha, quad.Corners);
+        if (OffScreen(quad.Corners, view.ScreenWidth, view.ScreenHeight)) continue;
+        mItems.push_back(DrawItem{r.SortingOrder, r.Object().CreationSerial(), mQuads.size(), &r, false});
+        mQuads.push_back(quad);
+    }
+    std::size_t spriteCount = mItems.size();
+    for (std::size_t i = 0; i < tilemaps.size(); ++i)
+        mItems.push_back(
+            DrawItem{tilemaps[i]->SortingOrder, tilemaps[i]->Object().CreationSerial(), i, tilemaps[i], true});
+    auto middle = mItems.begin() + static_cast<std::ptrdiff_t>(spriteCount);
+    SortByOrder(mItems.data(), mItems.data() + spriteCount);
+    if (!std::is_sorted(middle, mItems.end())) std::sort(middle, mItems.end());
+    std::inplace_merge(mItems.begin(), middle, mItems.end());
+
+    for (const DrawItem& item : mItems) {
+        if (item.IsTilemap) DrawTilemap(static_cast<const Tilemap&>(*item.Item));
+        else DrawSprite(static_cast<const SpriteRenderer&>(*item.Item), mQuads[item.Index].Corners);
+    }
+}
+
+void Renderer::SortByOrder(DrawItem* begin, DrawItem* end) {
+    if (std::is_sorted(begin, end)) return;
+    // The items come in creation order, and a scene uses few sorting orders: then a stable
+    // spread over the orders sorts them in one pass, where a comparison sort costs n log n.
+    constexpr std::size_t kMostOrders = 32;
+    bool byCreation = true;
+    mOrders.clear();
+    for (auto it = begin; it != end; ++it) {
+        if (it != begin && it->Serial < (it - 1)->Serial) byCreation = false;
+        if (it != begin && it->Order == (it - 1)->Order) continue;
+        if (std::find(mOrders.begin(), mOrders.end(), it->Order) == mOrders.end()) {
+            if (mOrders.size() == kMostOrders) {
+                byCreation = false;
+                break;
+            }
+            mOrders.push_back(it->Order);
+        }
+    }
+    if (!byCreation) {
+        std::sort(begin, end);
+        return;
+    }
+    std::sort(mOrders.begin(), mOrders.end());
+    std::vector<std::size_t> starts(mOrders.size() + 1, 0);
+    auto bucket = [this](int order) {
+        return static_cast<std::size_t>(std::lower_bound(mOrders.begin(), mOrders.end(), order) - mOrders.begin());
+    };
+    for (auto it = begin; it != end; ++it) ++starts[bucket(it->Order) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    mSorted.resize(static_cast<std::size_t>(end - begin));
+    for (auto it = begin; it != end; ++it) mSorted[starts[bucket(it->Order)]++] = *it;
+    std::copy(mSorted.begin(), mSorted.end(), begin);
+}
+
+void Renderer::PlaceSprite(const SpriteRenderer& r, float alpha, RenderVertex out[4]) const {
     Vec2 drawn[4];
     const Vec2* corners = drawn;
     if (r.Interpolated()) {
@@ -232,16 +273,16 @@ void Renderer::DrawSprite(const SpriteRenderer& r, float alpha) {
     } else {
         corners = r.TransformCorners();
     }
-
     const CameraView& view = mContext.View();
-    RenderVertex quad[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 s = view.WorldToScreen(corners[i]);
-        quad[i].X = s.x;
-        quad[i].Y = s.y;
+        out[i].X = s.x;
+        out[i].Y = s.y;
     }
-    if (OffScreen(quad, view.ScreenWidth, view.ScreenHeight)) return;
+}
 
+void Renderer::DrawSprite(const SpriteRenderer& r, const RenderVertex quad[4]) {
+    const Sprite& sprite = *r.Sprite;
     TextureId texture = 0;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     bool plain = true;

@@ -94,8 +94,15 @@ public:
 private:
     struct DrawItem;
     struct PassList;
+    struct ScreenQuad {
+        RenderVertex Corners[4];
+    };
     void DrawWorld(World& world, float alpha);
-    void DrawSprite(const class SpriteRenderer& r, float alpha);
+    /// Sorts by order then creation, in one pass when the items come in creation order.
+    void SortByOrder(DrawItem* begin, DrawItem* end);
+    /// The sprite's corners on the screen, at its drawn pose.
+    void PlaceSprite(const class SpriteRenderer& r, float alpha, RenderVertex out[4]) const;
+    void DrawSprite(const class SpriteRenderer& r, const RenderVertex quad[4]);
     void DrawTilemap(const class Tilemap& t);
     void TakeScreenshots(std::uint64_t frame);
 
@@ -105,6 +112,9 @@ private:
     DissolveCache mDissolves;
     std::shared_ptr<PassList> mPasses;
     std::vector<DrawItem> mItems;
+    std::vector<DrawItem> mSorted;
+    std::vector<ScreenQuad> mQuads;
+    std::vector<int> mOrders;
     struct Shot {
         std::uint64_t Frame;
         std::string Path;

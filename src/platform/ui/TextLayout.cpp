@@ -1,5 +1,6 @@
 #include "platform/ui/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/FontLibrary.h"
@@ -114,8 +115,25 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const Text& text, const Rect& re
             q.Target = Rect{rect.x + px / scale, rect.y + rect.h - (py + static_cast<float>(p.G->H)) / scale,
                             static_cast<float>(p.G->W) / scale, static_cast<float>(p.G->H) / scale};
             q.Tint = p.Tint;
+            const Image& pagePixels = p.Face->PagePixels(q.Page);
+            float pw = static_cast<float>(pagePixels.Width()), ph = static_cast<float>(pagePixels.Height());
+            q.U0 = q.Source.x / pw;
+            q.V0 = q.Source.y / ph;
+            q.U1 = (q.Source.x + q.Source.w) / pw;
+            q.V1 = (q.Source.y + q.Source.h) / ph;
             result.Quads.push_back(q);
         }
+    }
+    if (!result.Quads.empty()) {
+        float x0 = result.Quads[0].Target.x, y0 = result.Quads[0].Target.y;
+        float x1 = x0 + result.Quads[0].Target.w, y1 = y0 + result.Quads[0].Target.h;
+        for (const GlyphQuad& q : result.Quads) {
+            x0 = std::min(x0, q.Target.x);
+            y0 = std::min(y0, q.Target.y);
+            x1 = std::max(x1, q.Target.x + q.Target.w);
+            y1 = std::max(y1, q.Target.y + q.Target.h);
+        }
+        result.Ink = Rect{x0, y0, x1 - x0, y1 - y0};
     }
     result.Lines = static_cast<int>(lines.size());
     result.Size = {widest / scale, blockHeight / scale};

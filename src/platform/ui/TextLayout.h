@@ -18,6 +18,8 @@ struct GlyphQuad {
     Rect Source{};
     Rect Target{};
     Color Tint{};
+    /// Source in the page's texture coordinates (0..1), so drawing divides nothing.
+    float U0 = 0, V0 = 0, U1 = 0, V1 = 0;
 };
 
 struct TextLayoutResult {
@@ -25,6 +27,8 @@ struct TextLayoutResult {
     int Lines = 0;
     /// The size the text takes, in canvas units.
     Vec2 Size{};
+    /// The rectangle the quads cover (empty when there are none), so a text can be culled whole.
+    Rect Ink{};
 };
 
 /// Lays a text out in its rectangle: rich-text runs, line breaks, wrapping at the width

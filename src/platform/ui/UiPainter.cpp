@@ -1,5 +1,7 @@
 #include "platform/ui/UiPainter.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/Sprite.h"
@@ -84,25 +86,30 @@ TextureId UiPainter::GlyphTexture(RenderContext& ctx, FontFace& face, int page) 
 namespace {
 
 // Draws the glyphs of a text laid out in a local frame (canvas units, y up) that `toFrame`
-// scales and moves into the map's frame.
+// scales and moves into the map's frame; `untinted` ignores the glyphs' own colours (shadows).
 template <class ToFrame>
 void DrawGlyphs(RenderContext& ctx, UiPainter& painter, const TextLayoutResult& laid, const ScreenMap& map,
-                const ToFrame& toFrame, Color tint, TextureId (UiPainter::*texture)(RenderContext&, FontFace&, int)) {
+                const ToFrame& toFrame, Color tint, bool untinted,
+                TextureId (UiPainter::*texture)(RenderContext&, FontFace&, int)) {
+    const FontFace* lastFace = nullptr;
+    int lastPage = -1;
+    TextureId id = 0;
     for (const GlyphQuad& q : laid.Quads) {
-        Color c = q.Tint;
+        Color c = untinted ? Color{1, 1, 1, 1} : q.Tint;
         Color color{c.r * tint.r, c.g * tint.g, c.b * tint.b, tint.a};
-        if (q.Tint.a < 1) color.a *= q.Tint.a;
+        if (c.a < 1) color.a *= c.a;
         Rect px = map.ToPixels(toFrame(q.Target));
-        TextureId id = (painter.*texture)(ctx, *q.Face, q.Page);
-        const Image& page = q.Face->PagePixels(q.Page);
-        float u0 = q.Source.x / static_cast<float>(page.Width()), v0 = q.Source.y / static_cast<float>(page.Height());
-        float u1 = (q.Source.x + q.Source.w) / static_cast<float>(page.Width());
-        float v1 = (q.Source.y + q.Source.h) / static_cast<float>(page.Height());
+        // Neighbouring glyphs nearly always share a page.
+        if (q.Face != lastFace || q.Page != lastPage) {
+            id = (painter.*texture)(ctx, *q.Face, q.Page);
+            lastFace = q.Face;
+            lastPage = q.Page;
+        }
         Rgba8 rgba = ToRgba8(color);
-        RenderVertex v[4] = {{px.x, px.y, rgba.R, rgba.G, rgba.B, rgba.A, u0, v0},
-                             {px.x + px.w, px.y, rgba.R, rgba.G, rgba.B, rgba.A, u1, v0},
-                             {px.x + px.w, px.y + px.h, rgba.R, rgba.G, rgba.B, rgba.A, u1, v1},
-                             {px.x, px.y + px.h, rgba.R, rgba.G, rgba.B, rgba.A, u0, v1}};
+        RenderVertex v[4] = {{px.x, px.y, rgba.R, rgba.G, rgba.B, rgba.A, q.U0, q.V0},
+                             {px.x + px.w, px.y, rgba.R, rgba.G, rgba.B, rgba.A, q.U1, q.V0},
+                             {px.x + px.w, px.y + px.h, rgba.R, rgba.G, rgba.B, rgba.A, q.U1, q.V1},
+                             {px.x, px.y + px.h, rgba.R, rgba.G, rgba.B, rgba.A, q.U0, q.V1}};
         static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
         ctx.DrawTriangles(id, v, 4, kIndices, 6);
     }
@@ -132,23 +139,22 @@ void UiPainter::DrawScreen(RenderContext& ctx, const std::vector<UiNode>& nodes,
             DrawImage(ctx, *image, px, node.Scale, tint);
         }
         if (const auto* text = o.GetComponent<Text>()) {
-            TextLayoutResult laid = LayoutText(mFonts, *text, node.Bounds, node.Scale);
+            const TextLayoutResult& laid = mScreenTexts.Get(*text, node.Bounds, node.Scale);
             auto same = [](const Rect& r) { return r; };
             if (outline) {
                 Vec2 d = outline->EffectDistance;
-                TextLayoutResult flat = laid;  // the four shadows share one untinted copy
-                for (auto& q : flat.Quads) q.Tint = Color{1, 1, 1, 1};
                 for (Vec2 off : {Vec2{d.x, d.y}, Vec2{-d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}}) {
                     auto shifted = [off](const Rect& r) { return Rect{r.x + off.x, r.y + off.y, r.w, r.h}; };
                     Color oc = outline->EffectColor;
                     oc.a *= text->Tint.a;
-                    DrawGlyphs(ctx, *this, flat, map, shifted, oc, &UiPainter::GlyphTexture);
+                    DrawGlyphs(ctx, *this, laid, map, shifted, oc, true, &UiPainter::GlyphTexture);
                 }
             }
-            DrawGlyphs(ctx, *this, laid, map, same, text->Tint, &UiPainter::GlyphTexture);
+            DrawGlyphs(ctx, *this, laid, map, same, text->Tint, false, &UiPainter::GlyphTexture);
         }
         if (node.Clipped) ctx.PopClip();
     }
+    mScreenTexts.EndFrame();
 }
 
 void UiPainter::DrawWorld(RenderContext& ctx, const std::vector<UiNode>& nodes) {
@@ -168,28 +174,40 @@ void UiPainter::DrawWorld(RenderContext& ctx, const std::vector<UiNode>& nodes) 
             // growing number does not make a font face for every size it passes through.
             float base = node.Root->WorldUnitsPerUnit;
             Rect local{0, 0, rt->SizeDelta.x, rt->SizeDelta.y};
-            TextLayoutResult laid = LayoutText(mFonts, *text, local, base * ppu);
+            const TextLayoutResult& laid = mWorldTexts.Get(*text, local, base * ppu);
             Rect bounds = node.Bounds;
             auto toWorld = [bounds, s = node.Scale](const Rect& r) {
                 return Rect{bounds.x + r.x * s, bounds.y + r.y * s, r.w * s, r.h * s};
             };
             const auto* outline = o.GetComponent<Outline>();
+            if (laid.Quads.empty()) continue;
+            // Most damage numbers of a big fight stand out of view: cull the whole text at once.
+            Vec2 spread = outline ? Vec2{std::abs(outline->EffectDistance.x), std::abs(outline->EffectDistance.y)}
+                                  : Vec2{};
+            Rect ink = toWorld(Rect{laid.Ink.x - spread.x, laid.Ink.y - spread.y, laid.Ink.w + 2 * spread.x,
+                                    laid.Ink.h + 2 * spread.y});
+            Rect inkPx = map.ToPixels(ink);
+            if (inkPx.w < 0) inkPx = Rect{inkPx.x + inkPx.w, inkPx.y, -inkPx.w, inkPx.h};
+            if (inkPx.h < 0) inkPx = Rect{inkPx.x, inkPx.y + inkPx.h, inkPx.w, -inkPx.h};
+            const CameraView& view = ctx.View();
+            if (inkPx.x > view.ScreenWidth || inkPx.x + inkPx.w < 0 || inkPx.y > view.ScreenHeight ||
+                inkPx.y + inkPx.h < 0)
+                continue;
             if (outline) {
                 Vec2 d = outline->EffectDistance;
-                TextLayoutResult flat = laid;  // the four shadows share one untinted copy
-                for (auto& q : flat.Quads) q.Tint = Color{1, 1, 1, 1};
                 for (Vec2 off : {Vec2{d.x, d.y}, Vec2{-d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}}) {
                     auto shifted = [toWorld, off](const Rect& r) {
                         return toWorld(Rect{r.x + off.x, r.y + off.y, r.w, r.h});
                     };
                     Color oc = outline->EffectColor;
                     oc.a *= text->Tint.a;
-                    DrawGlyphs(ctx, *this, flat, map, shifted, oc, &UiPainter::GlyphTexture);
+                    DrawGlyphs(ctx, *this, laid, map, shifted, oc, true, &UiPainter::GlyphTexture);
                 }
             }
-            DrawGlyphs(ctx, *this, laid, map, toWorld, text->Tint, &UiPainter::GlyphTexture);
+            DrawGlyphs(ctx, *this, laid, map, toWorld, text->Tint, false, &UiPainter::GlyphTexture);
         }
     }
+    mWorldTexts.EndFrame();
 }
 
 }  // namespace Brackenholt

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/render/RenderTypes.h"
+#include "platform/ui/TextLayoutCache.h"
 
 namespace Brackenholt {
 
@@ -17,11 +18,14 @@ struct UiNode;
 /// filled), texts from the glyph atlases (uploaded when they grow), outlines, clipping.
 class UiPainter {
 public:
-    explicit UiPainter(FontLibrary& fonts) : mFonts(fonts) {}
+    explicit UiPainter(FontLibrary& fonts) : mFonts(fonts), mScreenTexts(fonts), mWorldTexts(fonts) {}
     void DrawScreen(RenderContext& ctx, const std::vector<UiNode>& nodes, float screenHeight);
     void DrawWorld(RenderContext& ctx, const std::vector<UiNode>& nodes);
     /// Forgets the textures (the backend that held them is going away).
     void Reset() { mPages.clear(); }
+    /// The kept layouts of the world-space texts (damage numbers) and of the screen's texts.
+    const TextLayoutCache& WorldTexts() const { return mWorldTexts; }
+    const TextLayoutCache& ScreenTexts() const { return mScreenTexts; }
 
 private:
     struct PageTexture {
@@ -31,6 +35,9 @@ private:
     TextureId GlyphTexture(RenderContext& ctx, FontFace& face, int page);
 
     FontLibrary& mFonts;
+    // One each, so that each pass drops the entries of the texts it no longer draws.
+    TextLayoutCache mScreenTexts;
+    TextLayoutCache mWorldTexts;
     std::map<std::pair<const FontFace*, int>, PageTexture> mPages;
 };
 
