@@ -1,16 +1,10 @@
 #include "arena/Enemy.h"
 
-#include <cmath>
-#include <string>
-
-#include <fmt/format.h>
 
 #include "arena/EnemyGenerator.h"
+#include "arena/HurtWindow.h"
 #include "arena/Player.h"
-#include "effects/FloatingTextController.h"
 #include "effects/FxController.h"
-#include "flow/options/Accessibility.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -21,16 +15,6 @@
 namespace Brackenholt {
 
 BH_REGISTER_COMPONENT(Enemy);
-
-namespace {
-
-// A whole number, halves rounded away from zero, never "-0".
-std::string WholeNumber(float value) {
-    long long rounded = std::llround(value);
-    return fmt::format("{}", rounded);
-}
-
-}  // namespace
 
 void Enemy::DeclareFields(FieldList<Enemy>& f) {
     f.Add("HP", &Enemy::HP)
@@ -53,7 +37,7 @@ void Enemy::Start() {
 }
 
 void Enemy::FixedUpdate() {
-    if (mIgnoreHurt) return;
+    if (mHurt.IsOpen()) return;
     Rigidbody2D* body = SelfRigidbody2D.Get();
     if (!body) return;
     if (!Player::Default) {
@@ -69,20 +53,9 @@ void Enemy::Update() {
 }
 
 void Enemy::Hurt(float value, bool force, bool critical) {
-    if (mIgnoreHurt && !force) return;
-    mIgnoreHurt = true;
+    if (!mHurt.Accept(force)) return;
     if (Rigidbody2D* body = SelfRigidbody2D.Get()) body->SetVelocity({});
-    Vec3 at = Object().Position();
-    FloatingTextController::Play(at.XY(), WholeNumber(value), critical);
-    if (SpriteRenderer* sprite = Sprite.Get()) sprite->Color = Accessibility::HurtTint();
-    PlaySfx("Hit");
-    GetEngine().Scheduler().Start(Actions::Delay(HurtWindowSeconds, [this, value] { EndHurtWindow(value); }), Object());
-}
-
-void Enemy::EndHurtWindow(float value) {
-    HP -= value;
-    if (SpriteRenderer* sprite = Sprite.Get()) sprite->Color = Color::White();
-    mIgnoreHurt = false;
+    mHurt.Strike(Object(), Sprite, value, critical, [this, value] { HP -= value; });
 }
 
 void Enemy::Die() {

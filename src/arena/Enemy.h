@@ -1,4 +1,5 @@
 #pragma once
+#include "arena/HurtWindow.h"
 #include "arena/IEnemy.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
@@ -21,14 +22,14 @@ public:
     Ref<SpriteRenderer> Sprite;
     Ref<Rigidbody2D> SelfRigidbody2D;
 
-    static constexpr float HurtWindowSeconds = 0.2f;
+    static constexpr float HurtWindowSeconds = HurtWindow::Seconds;
 
     static void DeclareFields(FieldList<Enemy>& f);
 
     void Hurt(float value, bool force, bool critical) override;
     void SetSpeedScale(float speedScale) override { MovementSpeed *= speedScale; }
     void SetHPScale(float hpScale) override { HP *= hpScale; }
-    bool IgnoringHurt() const { return mIgnoreHurt; }
+    bool IgnoringHurt() const { return mHurt.IsOpen(); }
 
     void Start() override;
     void Update() override;
@@ -36,9 +37,8 @@ public:
 
 private:
     void Die();
-    void EndHurtWindow(float value);
 
-    bool mIgnoreHurt = false;
+    HurtWindow mHurt;
     bool mCounted = false;
 };
 

@@ -1,13 +1,9 @@
 #include "arena/EnemyMiniBoss.h"
 
 #include <cmath>
-#include <string>
-
-#include <fmt/format.h>
 
 #include "arena/EnemyGenerator.h"
 #include "arena/Player.h"
-#include "effects/FloatingTextController.h"
 #include "flow/options/Accessibility.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -20,13 +16,6 @@
 namespace Brackenholt {
 
 BH_REGISTER_COMPONENT(EnemyMiniBoss);
-
-namespace {
-
-// A whole number, halves rounded away from zero, never "-0".
-std::string WholeNumber(float value) { return fmt::format("{}", std::llround(value)); }
-
-}  // namespace
 
 void EnemyMiniBoss::DeclareFields(FieldList<EnemyMiniBoss>& f) {
     f.Add("HP", &EnemyMiniBoss::HP)
@@ -95,7 +84,7 @@ void EnemyMiniBoss::Blink() {
     // The phases shorten as the warning goes on: k falls from 20 to 3 frames.
     int n = FSM.FrameCountOfCurrentState();
     int k = (WarningFrames - n) / 10 + 3;
-    SetColor((n / k) % 2 == 0 ? Accessibility::HurtTint() : Color::White());
+    SetColor((n / k) % 2 == 0 ? Accessibility::WarningTint() : Color::White());
 }
 
 void EnemyMiniBoss::Aim() {
@@ -122,19 +111,10 @@ void EnemyMiniBoss::SetColor(Color color) {
     if (SpriteRenderer* sprite = Sprite.Get()) sprite->Color = color;
 }
 
+// Unlike the ordinary enemy it is not stopped: a dash goes on through hits.
 void EnemyMiniBoss::Hurt(float value, bool force, bool critical) {
-    if (mIgnoreHurt && !force) return;
-    mIgnoreHurt = true;
-    FloatingTextController::Play(Object().Position().XY(), WholeNumber(value), critical);
-    SetColor(Accessibility::HurtTint());
-    PlaySfx("Hit");
-    GetEngine().Scheduler().Start(Actions::Delay(HurtWindowSeconds, [this, value] { EndHurtWindow(value); }), Object());
-}
-
-void EnemyMiniBoss::EndHurtWindow(float value) {
-    HP -= value;
-    SetColor(Color::White());
-    mIgnoreHurt = false;
+    if (!mHurt.Accept(force)) return;
+    mHurt.Strike(Object(), Sprite, value, critical, [this, value] { HP -= value; });
 }
 
 }  // namespace Brackenholt

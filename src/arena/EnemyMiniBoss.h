@@ -1,4 +1,5 @@
 #pragma once
+#include "arena/HurtWindow.h"
 #include "arena/IEnemy.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
@@ -27,7 +28,7 @@ public:
     /// this many seconds of scaled time.
     static constexpr float MaxDashSeconds = 3;
     static constexpr int WaitFrames = 30;
-    static constexpr float HurtWindowSeconds = 0.2f;
+    static constexpr float HurtWindowSeconds = HurtWindow::Seconds;
 
     StateMachine<States> FSM;
     float HP = 50;
@@ -40,7 +41,7 @@ public:
     void Hurt(float value, bool force, bool critical) override;
     void SetSpeedScale(float speedScale) override { MovementSpeed *= speedScale; }
     void SetHPScale(float hpScale) override { HP *= hpScale; }
-    bool IgnoringHurt() const { return mIgnoreHurt; }
+    bool IgnoringHurt() const { return mHurt.IsOpen(); }
     Vec3 DashStartPos() const { return dashStartPos; }
     float DashStartDistanceToPlayer() const { return dashStartDistanceToPlayer; }
 
@@ -56,9 +57,8 @@ private:
     void CheckDashEnd();
     void SetVelocity(Vec2 velocity);
     void SetColor(Color color);
-    void EndHurtWindow(float value);
 
-    bool mIgnoreHurt = false;
+    HurtWindow mHurt;
     bool mCounted = false;
     Vec3 dashStartPos;
     float dashStartDistanceToPlayer = 0;

@@ -17,7 +17,8 @@ BH_REGISTER_COMPONENT(FloatingTextController);
 FloatingTextController* FloatingTextController::mDefault = nullptr;
 
 void FloatingTextController::DeclareFields(FieldList<FloatingTextController>& f) {
-    f.Add("FloatingText", &FloatingTextController::FloatingText);
+    f.Add("FloatingText", &FloatingTextController::FloatingText)
+        .Add("CriticalFontSize", &FloatingTextController::CriticalFontSize);
 }
 
 void FloatingTextController::OnCreate() {
@@ -51,7 +52,10 @@ void FloatingTextController::Show(Vec2 position, const std::string& text, bool c
         return;
     }
     label->SetText(text);
-    if (critical) label->SetColor(Color::Red());
+    if (critical) {
+        label->SetColor(Color::Red());
+        if (CriticalFontSize > 0) label->FontSize = CriticalFontSize;
+    }
 
     ObjectHandle number = copy->Handle();
     std::vector<ActionPtr> steps;

@@ -19,6 +19,9 @@ public:
 
     /// The number template; it has a child "Text" with a Text component.
     Ref<RectTransform> FloatingText;
+    /// The size of a critical hit's number, larger than the template's so that the red one
+    /// stands out in a crowd; 0 keeps the template's size.
+    int CriticalFontSize = 64;
 
     static void DeclareFields(FieldList<FloatingTextController>& f);
 

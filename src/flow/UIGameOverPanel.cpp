@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "ui/GameAudio.h"
+#include "ui/RunSummary.h"
 
 namespace Brackenholt {
 
@@ -12,6 +13,7 @@ BH_REGISTER_COMPONENT(UIGameOverPanel);
 void UIGameOverPanel::OnInit(std::shared_ptr<PanelData> data) {
     TakeData(data);
     GetEngine().GetTime().SetTimeScale(0);
+    if (Text* summary = SummaryText.Get()) summary->SetText(RunSummary::Now().Text());
     // No sound of its own: the hero has just played "Die".
     BtnBackToStart->OnClick()
         .Subscribe([this] {

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "ui/GameAudio.h"
+#include "ui/RunSummary.h"
 
 namespace Brackenholt {
 
@@ -12,6 +13,7 @@ BH_REGISTER_COMPONENT(UIGamePassPanel);
 void UIGamePassPanel::OnInit(std::shared_ptr<PanelData> data) {
     TakeData(data);
     GetEngine().GetTime().SetTimeScale(0);
+    if (Text* summary = SummaryText.Get()) summary->SetText(RunSummary::Now().Text());
     BtnBackToStart->OnClick()
         .Subscribe([this] {
             PlaySfx("ButtonClick");

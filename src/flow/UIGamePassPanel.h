@@ -2,6 +2,7 @@
 #include "flow/ScreenPanel.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace Brackenholt {
 
@@ -13,8 +14,12 @@ public:
     static constexpr const char* Name = "UIGamePassPanel";
 
     Ref<Button> BtnBackToStart;
+    /// Time survived, level, kills and coins earned of the run that has just ended.
+    Ref<Text> SummaryText;
 
-    static void DeclareFields(FieldList<UIGamePassPanel>& f) { f.Add("BtnBackToStart", &UIGamePassPanel::BtnBackToStart); }
+    static void DeclareFields(FieldList<UIGamePassPanel>& f) {
+        f.Add("BtnBackToStart", &UIGamePassPanel::BtnBackToStart).Add("SummaryText", &UIGamePassPanel::SummaryText);
+    }
     void OnInit(std::shared_ptr<PanelData> data) override;
     void OnClose() override;
 };

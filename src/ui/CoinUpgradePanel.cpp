@@ -16,11 +16,44 @@ void CoinUpgradePanel::DeclareFields(FieldList<CoinUpgradePanel>& f) {
     f.Add("BtnClose", &CoinUpgradePanel::BtnClose)
         .Add("CoinText", &CoinUpgradePanel::CoinText)
         .Add("CoinUpgradeItemRoot", &CoinUpgradePanel::CoinUpgradeItemRoot)
-        .Add("CoinUpgradeItemTemplate", &CoinUpgradePanel::CoinUpgradeItemTemplate);
+        .Add("CoinUpgradeItemTemplate", &CoinUpgradePanel::CoinUpgradeItemTemplate)
+        .Add("AffordableColor", &CoinUpgradePanel::AffordableColor)
+        .Add("UnaffordableColor", &CoinUpgradePanel::UnaffordableColor);
 }
+
+namespace {
+
+Text* ColumnOf(GameObject& button, const char* name) {
+    GameObject* column = button.FindChild(name);
+    return column ? column->GetComponent<Text>() : nullptr;
+}
+
+}  // namespace
 
 std::string CoinUpgradePanel::ItemText(const CoinUpgradeItem& item) {
     return item.Description() + fmt::format(" {} 金币", item.Price());
+}
+
+std::string CoinUpgradePanel::NameText(const CoinUpgradeItem& item) {
+    const std::string& d = item.Description();
+    std::size_t at = d.rfind(" Lv");
+    if (at == std::string::npos || at + 3 == d.size()) return d;
+    for (std::size_t i = at + 3; i < d.size(); ++i)
+        if (d[i] < '0' || d[i] > '9') return d;
+    return d.substr(0, at);
+}
+
+std::string CoinUpgradePanel::LevelText(const CoinUpgradeItem& item,
+                                        const std::vector<std::shared_ptr<CoinUpgradeItem>>& all) {
+    // The steps of a ladder share their name and stand in the catalogue in order.
+    const std::string name = NameText(item);
+    int step = 0, steps = 0;
+    for (const auto& other : all) {
+        if (NameText(*other) != name) continue;
+        ++steps;
+        if (other.get() == &item) step = steps;
+    }
+    return steps > 1 ? fmt::format("Lv{}", step) : std::string();
 }
 
 void CoinUpgradePanel::OnSetup() {
@@ -32,7 +65,7 @@ void CoinUpgradePanel::OnSetup() {
         .BindTo(Object());
     if (auto* system = GetSystem<CoinUpgradeSystem>())
         for (const auto& item : system->Items())
-            if (!item->UpgradeFinish) AddItemButton(item);
+            if (!item->UpgradeFinish) AddItemButton(item, LevelText(*item, system->Items()));
     BtnClose->OnClick()
         .Subscribe([this] {
             PlaySfx("ButtonClick");
@@ -41,10 +74,13 @@ void CoinUpgradePanel::OnSetup() {
         .BindTo(Object());
 }
 
-void CoinUpgradePanel::AddItemButton(const std::shared_ptr<CoinUpgradeItem>& item) {
+void CoinUpgradePanel::AddItemButton(const std::shared_ptr<CoinUpgradeItem>& item, const std::string& level) {
     GameObject* copy = GetWorld().Instantiate(CoinUpgradeItemTemplate->Object(), &CoinUpgradeItemRoot->Object());
     ObjectHandle handle = copy->Handle();
     if (Text* label = copy->GetComponentInChildren<Text>(true)) label->SetText(ItemText(*item));
+    if (Text* name = ColumnOf(*copy, NameColumn)) name->SetText(NameText(*item));
+    if (Text* levelColumn = ColumnOf(*copy, LevelColumn)) levelColumn->SetText(level);
+    if (Text* price = ColumnOf(*copy, PriceColumn)) price->SetText(fmt::format("{}", item->Price()));
     copy->GetComponent<Button>()
         ->OnClick()
         .Subscribe([item] {
@@ -59,8 +95,12 @@ void CoinUpgradePanel::AddItemButton(const std::shared_ptr<CoinUpgradeItem>& ite
     item->OnChanged.Subscribe(showWhenOffered).BindTo(*copy);
     showWhenOffered();
     Global::Coin
-        .RegisterWithInitValue([item, handle](int coin) {
-            if (GameObject* c = handle.Get()) c->GetComponent<Button>()->SetInteractable(coin >= item->Price());
+        .RegisterWithInitValue([this, item, handle](int coin) {
+            GameObject* c = handle.Get();
+            if (!c) return;
+            bool affordable = coin >= item->Price();
+            c->GetComponent<Button>()->SetInteractable(affordable);
+            if (Text* price = ColumnOf(*c, PriceColumn)) price->SetColor(affordable ? AffordableColor : UnaffordableColor);
         })
         .BindTo(*copy);
 }

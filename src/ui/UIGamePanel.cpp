@@ -17,6 +17,7 @@
 #include "progression/ExpUpgradeSystem.h"
 #include "state/Global.h"
 #include "ui/GameAudio.h"
+#include "ui/RunSummary.h"
 
 namespace Brackenholt {
 
@@ -48,9 +49,11 @@ void UIGamePanel::OnInit(std::shared_ptr<PanelData> data) {
     GameObject& self = Object();
     Time& time = GetEngine().GetTime();
 
+    RunSummary::Begin();
     EnemyGenerator::EnemyCount
         .RegisterWithInitValue([this](int count) {
             if (Text* text = EnemyCountText.Get()) text->SetText(fmt::format("敌人:{}", count));
+            RunSummary::SeeEnemyCount(count);
         })
         .BindTo(self);
     Global::CurrentSeconds.RegisterWithInitValue([this](float seconds) { ShowRunTime(seconds); }).BindTo(self);

@@ -14,8 +14,11 @@ public:
 
     /// How much of its full strength the bomb's screen flash shows.
     static float FlashStrength() { return ReducedFlashing ? 0.3f : 1.0f; }
-    /// The tint of a hurt enemy: full red, or a pale red that does not strobe.
-    static Color HurtTint() { return ReducedFlashing ? Color{1, 0.62f, 0.62f, 1} : Color::Red(); }
+    /// The tint of a hurt enemy. Sprite colours multiply, so full red would turn a green
+    /// slime into a dark blob; a red-leaning tint keeps its shape and eyes readable.
+    static Color HurtTint() { return ReducedFlashing ? Color{1, 0.78f, 0.78f, 1} : Color{1, 0.45f, 0.45f, 1}; }
+    /// The mini-boss's dash warning: full red, or a pale red that does not strobe.
+    static Color WarningTint() { return ReducedFlashing ? Color{1, 0.62f, 0.62f, 1} : Color::Red(); }
 };
 
 }  // namespace Brackenholt

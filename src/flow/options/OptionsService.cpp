@@ -60,7 +60,7 @@ OptionsService* OptionsService::Current() {
 
 void OptionsService::OnPanelOpened(const std::string& name) {
     if (name == UIGamePanel::Name) {
-        AttachButton(name, PauseButtonTemplate, [this] { Pause(); });
+        mPauseButton = AttachButton(name, PauseButtonTemplate, [this] { Pause(); });
     } else if (name == UIGameStartPanel::Name) {
         mGear = AttachButton(name, SettingsButtonTemplate, [this] { OpenSettings(); });
     }
@@ -92,6 +92,19 @@ bool OptionsService::CanPause() const {
     auto* panels = mEngine.Service<PanelManager>();
     return panels && Player::Default && panels->Get<UIGamePanel>() && !panels->Get<UIPausePanel>() &&
            !panels->Get<UIGameOverPanel>() && !panels->Get<UIGamePassPanel>();
+}
+
+bool OptionsService::PausingOverlayOpen() const {
+    auto* panels = mEngine.Service<PanelManager>();
+    if (!panels) return false;
+    if (panels->Get<UIPausePanel>() || panels->Get<UISettingsPanel>() || panels->Get<UIGameOverPanel>() ||
+        panels->Get<UIGamePassPanel>())
+        return true;
+    UIGamePanel* hud = panels->Get<UIGamePanel>();
+    if (!hud) return false;
+    const PanelElement* choice = hud->ExpUpgradePanel.Get();
+    const PanelElement* chest = hud->TreasureChestPanel.Get();
+    return (choice && choice->IsShown()) || (chest && chest->IsShown());
 }
 
 bool OptionsService::Pause() {
@@ -139,6 +152,12 @@ void OptionsService::BeginFrame(Engine& engine) {
         if (start)
             for (PanelElement* popUp : StartScreenPopUps(*start)) covered = covered || (popUp && popUp->IsShown());
         if (gear->ActiveSelf() == covered) gear->SetActive(!covered);
+    }
+    // A bright pause button over a screen that has already stopped the run only invites a
+    // pointless tap; it comes back with the running game.
+    if (GameObject* pause = mPauseButton.Get()) {
+        bool covered = PausingOverlayOpen();
+        if (pause->ActiveSelf() == covered) pause->SetActive(!covered);
     }
 }
 

@@ -46,12 +46,15 @@ public:
 
     /// Whether a run is going on that the pause overlay may stop.
     bool CanPause() const;
+    /// Whether a screen that holds the run still is up: the level-up choice, the chest, the
+    /// pause or settings overlay, an end screen. The pause button is hidden meanwhile.
+    bool PausingOverlayOpen() const;
     /// Opens the pause overlay over the run; false when there is nothing to pause.
     bool Pause();
     void OpenSettings();
 
-    /// Runs after the UI's routing: the back keys, and the gear hidden under the start
-    /// screen's own pop-ups.
+    /// Runs after the UI's routing: the back keys, the gear hidden under the start screen's
+    /// own pop-ups and the pause button under the screens that already hold the run still.
     void BeginFrame(Engine& engine) override;
 
 private:
@@ -68,6 +71,7 @@ private:
     GameSettings mSettings;
     ScopedSubscription mPanels;
     ObjectHandle mGear;
+    ObjectHandle mPauseButton;
 };
 
 /// Adds pause, settings, translation, controller focus and the drag joystick to a game

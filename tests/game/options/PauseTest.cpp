@@ -109,7 +109,7 @@ TEST_F(PauseTest, OpenedOverALevelUpChoiceItGivesBackTheChoicesStandstill) {
     ASSERT_TRUE(Hud().ExpUpgradePanel->IsShown());
     ASSERT_EQ(Clock().TimeScale(), 0);
 
-    TapAndStep(Added(Hud(), OptionsService::PauseButtonTemplate));
+    KeyAndStep(Key::Escape);  // the button itself is hidden under the choice
     UIPausePanel* pause = Panels().Get<UIPausePanel>();
     ASSERT_NE(pause, nullptr);
     EXPECT_EQ(pause->TimeScaleBefore(), 0);
@@ -122,6 +122,36 @@ TEST_F(PauseTest, OpenedOverALevelUpChoiceItGivesBackTheChoicesStandstill) {
     // The choice's own pause ends with the choice, as before.
     TapAndStep(*Cards().front());
     EXPECT_EQ(Clock().TimeScale(), 1);
+}
+
+TEST_F(PauseTest, ThePauseButtonIsHiddenWhileAScreenHoldsTheRunStill) {
+    LaunchRun();
+    GameObject& button = Added(Hud(), OptionsService::PauseButtonTemplate);
+    ASSERT_TRUE(button.ActiveSelf()) << "shown while the run goes on";
+
+    Global::Exp = Global::Exp.Value() + Global::ExpToNextLevel();
+    Host().Step(2);
+    ASSERT_TRUE(Hud().ExpUpgradePanel->IsShown());
+    EXPECT_FALSE(button.ActiveSelf()) << "under the level-up choice";
+    TapAndStep(*Cards().front());
+    EXPECT_TRUE(button.ActiveSelf()) << "back once the choice is made";
+
+    UIGamePanel::OpenTreasurePanel.Trigger();
+    Host().Step(2);
+    ASSERT_TRUE(Hud().TreasureChestPanel->IsShown());
+    EXPECT_FALSE(button.ActiveSelf()) << "under the chest";
+    TapAndStep(Hud().TreasureChestPanel->BtnSure->Object());
+    EXPECT_TRUE(button.ActiveSelf());
+
+    KeyAndStep(Key::Escape);
+    ASSERT_NE(Panels().Get<UIPausePanel>(), nullptr);
+    EXPECT_FALSE(button.ActiveSelf()) << "under the pause overlay";
+    KeyAndStep(Key::Escape);
+    EXPECT_TRUE(button.ActiveSelf());
+
+    Panels().Open<UIGameOverPanel>();
+    Host().Step(2);
+    EXPECT_FALSE(button.ActiveSelf()) << "under the game-over screen";
 }
 
 TEST_F(PauseTest, TheBackKeysOpenAndCloseItAndBOnlyCloses) {

@@ -154,8 +154,8 @@ TEST_F(SettingsTest, ShakeOffKeepsTheCameraStillAndReducedFlashingSoftensTheFlas
         Color Hurt;
     };
     const Row rows[] = {
-        {true, false, UIGamePanel::FlashAlpha, Color::Red()},
-        {false, true, UIGamePanel::FlashAlpha * 0.3f, Color{1, 0.62f, 0.62f, 1}},
+        {true, false, UIGamePanel::FlashAlpha, Color{1, 0.45f, 0.45f, 1}},
+        {false, true, UIGamePanel::FlashAlpha * 0.3f, Color{1, 0.78f, 0.78f, 1}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Reduced ? "reduced" : "as made");

@@ -153,6 +153,8 @@ TEST(Translation, TextsTheGameSetsReadAsAPersonWouldWriteThem) {
         {"剑Lv3:\n攻击力+2 间隔-0.25s", "Sword Lv3:\nDamage +2, interval -0.25s"},
         {"坚持 15 分钟\n奖励 1000 金币", "Survive 15 minutes\nReward: 1000 coins"},
         {"金币掉落概率提升 Lv2 1000 金币", "Coin drop chance up Lv2 1000 coins"},
+        {"存活时间:02:05    等级:4\n击杀:31    本局金币:1040",
+         "Survived: 02:05    Level: 4\nKills: 31    Coins this run: 1040"},
         {"<b>成就 坚持三分钟 达成!</b>", "<b>Achievement unlocked: Three minutes!</b>"},
         {"<b>坚持三分钟<color=green>【已完成】</color></b>\n坚持 3 分钟\n奖励 1000 金币",
          "<b>Three minutes<color=green> [Done]</color></b>\nSurvive 3 minutes\nReward: 1000 coins"},

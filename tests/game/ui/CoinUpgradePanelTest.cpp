@@ -158,5 +158,44 @@ TEST_F(CoinShopTest, AnyChangeOfTheBalanceUpdatesTextAndEveryButton) {
     EXPECT_EQ(CopyCount(shop), copies);
 }
 
+// The label names the button; what the player reads is its three columns, and the price's
+// colour says at a glance whether the balance covers it.
+TEST_F(CoinShopTest, RowsShowNameLevelAndPriceApartThePriceColouredByWhatTheBalanceCovers) {
+    Launch();
+    CoinUpgradePanel& shop = OpenShop();
+    Global::Coin = 100;
+    auto column = [&](const std::string& key, const char* name) -> Text& {
+        return *EntryOf(shop, key).FindChild(name)->GetComponent<Text>();
+    };
+    struct Row {
+        const char* Key;
+        const char* Name;
+        const char* Level;
+        const char* Price;
+        bool Affordable;
+    };
+    const Row rows[] = {
+        {"coin_percent_lv1", "金币掉落概率提升", "Lv1", "100", true},
+        {"coin_percent_lv3", "金币掉落概率提升", "Lv3", "2000", false},
+        {"exp_percent", "经验值掉落概率提升", "", "5", true},
+        {"max_hp", "主角的最大血量+1", "Lv1", "1000", false},
+        {"max_hp3", "主角的最大血量+1", "Lv4", "4000", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Key);
+        EXPECT_EQ(TextOf(EntryOf(shop, row.Key)), CoinUpgradePanel::ItemText(Item(row.Key))) << "the label stays";
+        EXPECT_EQ(column(row.Key, CoinUpgradePanel::NameColumn).GetText(), row.Name);
+        EXPECT_EQ(column(row.Key, CoinUpgradePanel::LevelColumn).GetText(), row.Level);
+        EXPECT_EQ(column(row.Key, CoinUpgradePanel::PriceColumn).GetText(), row.Price);
+        EXPECT_EQ(column(row.Key, CoinUpgradePanel::PriceColumn).GetColor(),
+                  row.Affordable ? shop.AffordableColor : shop.UnaffordableColor);
+    }
+    EXPECT_NE(shop.AffordableColor, shop.UnaffordableColor);
+    Global::Coin = 1000;
+    EXPECT_EQ(column("max_hp", CoinUpgradePanel::PriceColumn).GetColor(), shop.AffordableColor) << "follows the balance";
+    Global::Coin = 4;
+    EXPECT_EQ(column("exp_percent", CoinUpgradePanel::PriceColumn).GetColor(), shop.UnaffordableColor);
+}
+
 }  // namespace
 }  // namespace Brackenholt::Testing

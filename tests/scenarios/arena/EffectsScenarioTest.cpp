@@ -7,7 +7,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "scenarios/arena/ArenaScene.h"
 
 namespace Brackenholt::Testing {
@@ -29,6 +31,28 @@ protected:
     Text& TextOf(GameObject& number) { return *number.FindChild("Text")->GetComponent<Text>(); }
 };
 
+// Numbers belong to the world: drawn with it, under every screen canvas (the HUD's bar and
+// counters), never laid out among the HUD's own elements.
+TEST_F(EffectsScenario, NumbersStandInTheWorldUnderTheHudAndACriticalOneIsTheLarger) {
+    LaunchWithoutWaves();
+    Step();
+    FloatingTextController::Play({0, 5.2f}, "7", false);  // at the top edge, where the bar is
+    FloatingTextController::Play({0, 5.2f}, "12", true);
+    Step(10);
+    ASSERT_EQ(Numbers().size(), 2u);
+    const UiSystem& ui = *GetEngine().Service<UiSystem>();
+    auto laidOutIn = [](const std::vector<UiNode>& nodes, const GameObject& o) {
+        return std::any_of(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.Object == &o; });
+    };
+    for (GameObject* number : Numbers()) {
+        const GameObject& text = TextOf(*number).Object();
+        EXPECT_TRUE(laidOutIn(ui.WorldNodes(), text)) << TextOf(*number).GetText();
+        EXPECT_FALSE(laidOutIn(ui.ScreenNodes(), text)) << TextOf(*number).GetText();
+    }
+    EXPECT_FALSE(ui.ScreenNodes().empty()) << "the HUD is laid out on the screen";
+    EXPECT_GT(TextOf(*Numbers()[1]).FontSize, TextOf(*Numbers()[0]).FontSize);
+}
+
 TEST_F(EffectsScenario, ANumberPopsUpRisesLingersAndFadesOutInOnePointThreeSeconds) {
     LaunchWithoutWaves();
     Step();
@@ -38,7 +62,8 @@ TEST_F(EffectsScenario, ANumberPopsUpRisesLingersAndFadesOutInOnePointThreeSecon
     GameObject& plain = *Numbers()[0];
     GameObject& critical = *Numbers()[1];
     EXPECT_EQ(TextOf(plain).GetText(), "7");
-    EXPECT_EQ(TextOf(plain).GetColor(), Color::White()) << "the template's colour";
+    const FloatingTextController& controller = *NumberController().GetComponent<FloatingTextController>();
+    EXPECT_EQ(TextOf(plain).GetColor(), TextOf(controller.FloatingText->Object()).GetColor()) << "the template's colour";
     EXPECT_EQ(TextOf(critical).GetColor(), Color::Red());
     EXPECT_EQ(plain.Parent(), &NumberController());
 

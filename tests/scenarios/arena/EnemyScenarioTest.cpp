@@ -5,6 +5,7 @@
 #include "arena/CameraController.h"
 #include "arena/HitHurtBox.h"
 #include "effects/Dissolve.h"
+#include "flow/options/Accessibility.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
@@ -90,7 +91,7 @@ TEST_F(EnemyScenario, HitsInsideTheHurtWindowAreLostAndTheDamageLandsAtItsEnd) {
     ASSERT_GT(slime.SelfRigidbody2D->Velocity().Length(), 1.0f);
 
     slime.Hurt(1, false, false);
-    EXPECT_EQ(slime.Sprite->Color, Color::Red());
+    EXPECT_EQ(slime.Sprite->Color, Accessibility::HurtTint());
     EXPECT_EQ(slime.SelfRigidbody2D->Velocity(), (Vec2{0, 0}));
     Step(6);  // 0.1 s later
     slime.Hurt(1, false, false);
