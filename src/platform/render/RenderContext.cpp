@@ -189,8 +189,12 @@ void RenderContext::DrawTriangles(TextureId texture, const RenderVertex* vertice
     UseTexture(texture);
     int base = static_cast<int>(mVertices.size());
     mVertices.insert(mVertices.end(), vertices, vertices + vertexCount);
-    // No exact reserve here: called once a quad, it would reallocate the whole batch each time.
-    for (int i = 0; i < indexCount; ++i) mIndices.push_back(base + indices[i]);
+    // Grown by resize, which keeps the vector's doubling (an exact reserve would reallocate
+    // the whole batch for every quad).
+    std::size_t at = mIndices.size();
+    mIndices.resize(at + static_cast<std::size_t>(indexCount));
+    int* out = mIndices.data() + at;
+    for (int i = 0; i < indexCount; ++i) out[i] = base + indices[i];
 }
 
 TextureId RenderContext::CreateTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter) {
