@@ -1,6 +1,8 @@
 #include "progression/AchievementItem.h"
 
+#include "platform/store/KeyValueStore.h"
 #include "progression/AchievementSystem.h"
+#include "state/Global.h"
 #include "state/SaveSystem.h"
 
 namespace Brackenholt {
@@ -11,6 +13,8 @@ AchievementItem& AchievementItem::Load(SaveSystem& saveSystem) {
 }
 
 void AchievementItem::Unlock(SaveSystem& saveSystem) {
+    // The flag and its reward in one commit: a kill never keeps the flag without the coins.
+    KeyValueStore::Batch unlock(Global::Store());
     Unlocked = true;
     saveSystem.SaveBool(SaveKey(), true);
     if (mOnUnlocked) mOnUnlocked(*this);

@@ -31,7 +31,7 @@ public:
     bool ConditionCheck() const { return mCondition && mCondition(); }
     /// Unlocked from the stored flag (absent: locked).
     AchievementItem& Load(SaveSystem& saveSystem);
-    /// Unlocked, then stored, then rewarded, then announced.
+    /// Unlocked, then stored, then rewarded, then announced; flag and reward are one store batch.
     void Unlock(SaveSystem& saveSystem);
 
     AchievementItem& WithKey(std::string key);

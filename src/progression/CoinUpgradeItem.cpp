@@ -1,6 +1,8 @@
 #include "progression/CoinUpgradeItem.h"
 
+#include "platform/store/KeyValueStore.h"
 #include "progression/CoinUpgradeSystem.h"
+#include "state/Global.h"
 
 namespace Brackenholt {
 
@@ -10,6 +12,8 @@ bool CoinUpgradeItem::ConditionCheck() {
 }
 
 void CoinUpgradeItem::Upgrade() {
+    // Paid, raised and marked bought in one commit: a kill never keeps the coins without the item.
+    KeyValueStore::Batch purchase(Global::Store());
     if (mOnUpgrade) mOnUpgrade(*this);
     UpgradeFinish = true;
     TriggerOnChanged();

@@ -29,7 +29,7 @@ public:
     /// May be offered: not bought, and its condition (if any) holds.
     bool ConditionCheck();
     /// Buys it: the effect (which pays), the flag, the ladder's OnChanged, then the
-    /// system-wide signal. The balance is the shop's to check.
+    /// system-wide signal, all in one store batch. The balance is the shop's to check.
     void Upgrade();
     /// OnChanged of this item, then of every later step of its ladder.
     void TriggerOnChanged();

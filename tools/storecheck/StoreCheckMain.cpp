@@ -2,6 +2,7 @@
 //   storecheck DATA_DIR JOURNAL      opens the store as the game does (without its recovery
 //                                    being needed), compares it with the journal, and appends
 //                                    the one unjournaled commit to the journal if there is one
+//                                    (or the end of the batch the kill cut: commit or abort)
 //   storecheck --set DATA_DIR KEY TYPE VALUE   writes one value (TYPE int, float or string)
 // Prints one line of figures; exit 0 when the store is sound, 1 when not, 2 on bad usage.
 #include <cstdio>
@@ -57,8 +58,12 @@ int Check(const std::string& dir, const std::string& journalPath) {
     if (!result.Unjournaled.empty()) std::ofstream(journalPath, std::ios::app | std::ios::binary) << result.Unjournaled;
     if (state != SqliteStore::OpenState::Opened)
         result.Problems.insert(result.Problems.begin(), fmt::format("the store was {}", StateName(state)));
-    fmt::print("journal {} lines, checked {} values, unjournaled {}, problems {}\n", check.Lines(), result.Checked,
-               result.Unjournaled.empty() ? 0 : 1, result.Problems.size());
+    const bool single = !result.Unjournaled.empty() && result.Cut == JournalCheck::CutBatch::None;
+    fmt::print("journal {} lines, {} batches, checked {} values, unjournaled {}, cut batch kept {}, undone {}, "
+               "problems {}\n",
+               check.Lines(), check.Batches(), result.Checked, single ? 1 : 0,
+               result.Cut == JournalCheck::CutBatch::Kept ? 1 : 0, result.Cut == JournalCheck::CutBatch::Undone ? 1 : 0,
+               result.Problems.size());
     for (const std::string& p : result.Problems) fmt::print("  {}\n", p);
     return result.Problems.empty() ? 0 : 1;
 }

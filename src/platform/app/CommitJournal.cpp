@@ -75,11 +75,43 @@ CommitJournal::~CommitJournal() {
     if (mFd >= 0) close(mFd);
 }
 
-void CommitJournal::Write(const std::string& key, KeyValueStore::ValueType type, const std::string& text) {
-    const std::string line = FormatLine(key, type, text);
-    // One write of the whole line: a kill lands before or after it, never inside.
-    ssize_t ignored = write(mFd, line.data(), line.size());
+void CommitJournal::Append(const std::string& text) {
+    // One write of the whole text: a kill lands before or after it, never inside.
+    ssize_t ignored = write(mFd, text.data(), text.size());
     (void)ignored;
+}
+
+void CommitJournal::Write(const std::string& key, KeyValueStore::ValueType type, const std::string& text) {
+    if (!mInBatch) Append(FormatLine(key, type, text));
+}
+
+void CommitJournal::OnBatch(KeyValueStore::BatchStage stage, const std::vector<KeyValueStore::Entry>& writes) {
+    if (stage == KeyValueStore::BatchStage::Committing) {
+        std::string block = BeginLine(writes.size());
+        for (const auto& e : writes) block += FormatLine(e.Key, e.Type, e.Text);
+        Append(block);
+        mInBatch = true;
+        return;
+    }
+    Append(stage == KeyValueStore::BatchStage::Committed ? CommitLine() : AbortLine());
+    mInBatch = false;
+}
+
+std::string CommitJournal::BeginLine(std::size_t count) { return fmt::format("begin\t{}\n", count); }
+std::string CommitJournal::CommitLine() { return "commit\n"; }
+std::string CommitJournal::AbortLine() { return "abort\n"; }
+
+CommitJournal::Marker CommitJournal::ParseMarker(const std::string& line, std::size_t& count) {
+    if (line == "commit") return Marker::Commit;
+    if (line == "abort") return Marker::Abort;
+    const std::string begin = "begin\t";
+    if (line.rfind(begin, 0) != 0 || line.size() == begin.size() || line.size() > begin.size() + 9) return Marker::None;
+    count = 0;
+    for (std::size_t i = begin.size(); i < line.size(); ++i) {
+        if (line[i] < '0' || line[i] > '9') return Marker::None;
+        count = count * 10 + static_cast<std::size_t>(line[i] - '0');
+    }
+    return count > 0 ? Marker::Begin : Marker::None;
 }
 
 std::string CommitJournal::FormatLine(const std::string& key, KeyValueStore::ValueType type, const std::string& text) {

@@ -87,6 +87,11 @@ bool RunCapture::Prepare(CommandLineOptions& options, int& exitCode) {
 void RunCapture::Attach(Engine& engine, const PlatformServices& services, std::uint64_t seed) {
     mEngine = &engine;
     mServices = &services;
+    if (mJournal && services.Store)
+        services.Store->SetBatchObserver([journal = mJournal.get()](KeyValueStore::BatchStage stage,
+                                                                   const std::vector<KeyValueStore::Entry>& writes) {
+            journal->OnBatch(stage, writes);
+        });
     if (mReplayer && services.Store && services.Script) mReplayer->Begin(engine, *services.Store, *services.Script);
     if (mPendingRecorder && services.Store && services.InputService) {
         RunRecording header;

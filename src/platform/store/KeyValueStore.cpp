@@ -49,6 +49,32 @@ bool KeyValueStore::SetFromText(const std::string& key, ValueType type, const st
     return false;
 }
 
+void KeyValueStore::BeginBatch() {
+    if (mBatchDepth++ == 0) OpenBatch();
+}
+
+void KeyValueStore::EndBatch() {
+    if (mBatchDepth == 0 || --mBatchDepth > 0) return;
+    std::vector<Entry> writes = std::move(mPending);
+    mPending.clear();
+    if (writes.empty()) {
+        CommitBatch();
+        return;
+    }
+    if (mBatchObserver) mBatchObserver(BatchStage::Committing, writes);
+    const bool committed = CommitBatch();
+    if (committed && mObserver)
+        for (const Entry& e : writes) mObserver(e.Key, e.Type, e.Text);
+    if (mBatchObserver) mBatchObserver(committed ? BatchStage::Committed : BatchStage::Abandoned, writes);
+}
+
+void KeyValueStore::Committed(const std::string& key, ValueType type, const std::string& text) {
+    if (mBatchDepth > 0)
+        mPending.push_back(Entry{key, type, text});
+    else if (mObserver)
+        mObserver(key, type, text);
+}
+
 std::string KeyValueStore::FormatInt(int value) { return fmt::format("{}", value); }
 
 std::string KeyValueStore::FormatFloat(float value) { return fmt::format("{}", value); }

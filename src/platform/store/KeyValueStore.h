@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EngineService.h"
@@ -9,9 +10,12 @@ namespace Brackenholt {
 
 /// The persistent key-value store: one typed value (int, float or string) per key. Reading
 /// a key that is absent, or that holds another type, gives the default. Every write is
-/// committed at once.
+/// committed at once, unless a Batch is open: then the writes are committed together, all or
+/// none, when the outermost Batch ends.
 class KeyValueStore : public EngineService {
 public:
+    class Batch;
+
     enum class ValueType { None, Int, Float, String };
 
     /// One stored value in text form: ints in decimal, floats in their shortest exact form,
@@ -22,7 +26,15 @@ public:
         std::string Text;
     };
     /// Called after a write has been committed; a deleted key comes with ValueType::None.
+    /// A batch's writes are told one by one, in the order they were made, after its commit.
     using CommitObserver = std::function<void(const std::string& key, ValueType type, const std::string& valueText)>;
+    /// Where a batch of writes stands: about to be committed, committed (after its writes were
+    /// told to the commit observer), or given up (nothing of it was kept in storage).
+    enum class BatchStage { Committing, Committed, Abandoned };
+    /// Told of every non-empty batch twice: Committing, then Committed or Abandoned, each time
+    /// with its writes in order (for the kill test's journal, which marks batch boundaries).
+    using BatchObserver = std::function<void(BatchStage stage, const std::vector<Entry>& writes)>;
+
 
     virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
     virtual float GetFloat(const std::string& key, float defaultValue = 0) const = 0;
@@ -38,7 +50,14 @@ public:
     /// Every key with its type and value, in key order (for recordings and checks).
     virtual std::vector<Entry> SnapshotAll() const = 0;
     /// Replaces the observer of commits; an empty function removes it.
-    virtual void SetCommitObserver(CommitObserver observer) = 0;
+    void SetCommitObserver(CommitObserver observer) { mObserver = std::move(observer); }
+    void SetBatchObserver(BatchObserver observer) { mBatchObserver = std::move(observer); }
+
+    /// Opens a batch, or joins the one open. Prefer the Batch scope.
+    void BeginBatch();
+    /// Closes the innermost batch; closing the outermost commits every write made in it.
+    void EndBatch();
+    bool InBatch() const { return mBatchDepth > 0; }
 
     /// Writes a value given in the text form of Entry; false, and nothing written, when the
     /// text is not a value of that type.
@@ -47,6 +66,40 @@ public:
     /// The text forms of Entry.
     static std::string FormatInt(int value);
     static std::string FormatFloat(float value);
+
+protected:
+    /// To be called by each store for every write its storage took (a deleted key with
+    /// ValueType::None): tells the observer now, or once the open batch has committed.
+    void Committed(const std::string& key, ValueType type, const std::string& text);
+    /// When the outermost batch opens.
+    virtual void OpenBatch() {}
+    /// When the outermost batch closes: makes its writes lasting; false when they were all
+    /// undone instead (the store says why).
+    virtual bool CommitBatch() { return true; }
+
+private:
+    CommitObserver mObserver;
+    BatchObserver mBatchObserver;
+    std::vector<Entry> mPending;
+    int mBatchDepth = 0;
+};
+
+/// Every store write made while one is alive (on any path, nested scopes joining the
+/// outermost) is committed as one, when the outermost ends. Reads see new values at once.
+/// A null store makes it do nothing.
+class KeyValueStore::Batch {
+public:
+    explicit Batch(KeyValueStore* store) : mStore(store) {
+        if (mStore) mStore->BeginBatch();
+    }
+    ~Batch() {
+        if (mStore) mStore->EndBatch();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+private:
+    KeyValueStore* mStore;
 };
 
 }  // namespace Brackenholt

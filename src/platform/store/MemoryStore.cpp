@@ -39,17 +39,17 @@ std::string MemoryStore::GetString(const std::string& key, const std::string& de
 
 void MemoryStore::SetInt(const std::string& key, int value) {
     mValues[key] = value;
-    Notify(key, ValueType::Int, FormatInt(value));
+    Committed(key, ValueType::Int, FormatInt(value));
 }
 
 void MemoryStore::SetFloat(const std::string& key, float value) {
     mValues[key] = value;
-    Notify(key, ValueType::Float, FormatFloat(value));
+    Committed(key, ValueType::Float, FormatFloat(value));
 }
 
 void MemoryStore::SetString(const std::string& key, const std::string& value) {
     mValues[key] = value;
-    Notify(key, ValueType::String, value);
+    Committed(key, ValueType::String, value);
 }
 
 bool MemoryStore::HasKey(const std::string& key) const { return mValues.count(key) != 0; }
@@ -60,7 +60,7 @@ KeyValueStore::ValueType MemoryStore::TypeOf(const std::string& key) const {
 }
 
 void MemoryStore::DeleteKey(const std::string& key) {
-    if (mValues.erase(key) != 0) Notify(key, ValueType::None, {});
+    if (mValues.erase(key) != 0) Committed(key, ValueType::None, {});
 }
 
 std::vector<std::string> MemoryStore::Keys() const {
@@ -75,12 +75,6 @@ std::vector<KeyValueStore::Entry> MemoryStore::SnapshotAll() const {
     entries.reserve(mValues.size());
     for (auto& [key, value] : mValues) entries.push_back(Entry{key, TypeOfValue(value.index()), TextOf(value)});
     return entries;
-}
-
-void MemoryStore::SetCommitObserver(CommitObserver observer) { mObserver = std::move(observer); }
-
-void MemoryStore::Notify(const std::string& key, ValueType type, const std::string& text) const {
-    if (mObserver) mObserver(key, type, text);
 }
 
 }  // namespace Brackenholt

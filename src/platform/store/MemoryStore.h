@@ -9,7 +9,7 @@
 namespace Brackenholt {
 
 /// The store held in memory only: for tests, headless runs and the fallbacks of the file
-/// store. Every write counts as committed at once.
+/// store. Every write counts as committed at once, or when its batch ends.
 class MemoryStore : public KeyValueStore {
 public:
     int GetInt(const std::string& key, int defaultValue = 0) const override;
@@ -23,17 +23,14 @@ public:
     void DeleteKey(const std::string& key) override;
     std::vector<std::string> Keys() const override;
     std::vector<Entry> SnapshotAll() const override;
-    void SetCommitObserver(CommitObserver observer) override;
 
 private:
     // The alternatives follow ValueType's order after None.
     using Value = std::variant<int, float, std::string>;
     template <class T>
     const T* Find(const std::string& key) const;
-    void Notify(const std::string& key, ValueType type, const std::string& text) const;
 
     std::map<std::string, Value, std::less<>> mValues;
-    CommitObserver mObserver;
 };
 
 }  // namespace Brackenholt

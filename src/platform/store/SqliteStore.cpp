@@ -277,17 +277,30 @@ void SqliteStore::CloseDb() {
     mDb = nullptr;
 }
 
-bool SqliteStore::Committed(int stepResult) {
-    if (stepResult == SQLITE_DONE) return true;
+bool SqliteStore::Saved(int stepResult) {
+    if (stepResult == SQLITE_DONE || stepResult == SQLITE_OK) return true;
     if (!mWriteFailed)
         Say(fmt::format("could not save to {} ({}); the game goes on, but progress from now on may not be kept",
                         mPath, Reason(mDb, stepResult)));
     mWriteFailed = true;
+    // The rest of the batch stays out of the file: it would commit alone, outside the transaction.
+    if (InBatch()) mBatchFailed = true;
     return false;
 }
 
-void SqliteStore::Notify(const std::string& key, ValueType type, const std::string& text) const {
-    if (mObserver) mObserver(key, type, text);
+void SqliteStore::OpenBatch() {
+    mBatchFailed = false;
+    if (mDb) Saved(Exec(mDb, "BEGIN"));
+}
+
+bool SqliteStore::CommitBatch() {
+    const bool failed = mBatchFailed;
+    mBatchFailed = false;
+    if (!mDb) return false;
+    if (!failed && Saved(Exec(mDb, "COMMIT"))) return true;
+    // The file keeps the values from before the batch; the mirror keeps this session's.
+    if (!sqlite3_get_autocommit(mDb)) Exec(mDb, "ROLLBACK");
+    return false;
 }
 
 int SqliteStore::GetInt(const std::string& key, int defaultValue) const { return mMirror.GetInt(key, defaultValue); }
@@ -300,24 +313,24 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& de
     return mMirror.GetString(key, defaultValue);
 }
 
-// Each write: the file first, then the mirror, which keeps the value for this session even
-// when the file could not take it.
+// Each write: the file first (inside the open batch's transaction, if any), then the mirror,
+// which keeps the value for this session even when the file could not take it.
 void SqliteStore::SetInt(const std::string& key, int value) {
-    bool committed = mDb && Committed(Put(mPut, key, kIntCode, value));
+    bool committed = Writable() && Saved(Put(mPut, key, kIntCode, value));
     mMirror.SetInt(key, value);
-    if (committed) Notify(key, ValueType::Int, FormatInt(value));
+    if (committed) Committed(key, ValueType::Int, FormatInt(value));
 }
 
 void SqliteStore::SetFloat(const std::string& key, float value) {
-    bool committed = mDb && Committed(Put(mPut, key, kFloatCode, value));
+    bool committed = Writable() && Saved(Put(mPut, key, kFloatCode, value));
     mMirror.SetFloat(key, value);
-    if (committed) Notify(key, ValueType::Float, FormatFloat(value));
+    if (committed) Committed(key, ValueType::Float, FormatFloat(value));
 }
 
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
-    bool committed = mDb && Committed(Put(mPut, key, kStringCode, value));
+    bool committed = Writable() && Saved(Put(mPut, key, kStringCode, value));
     mMirror.SetString(key, value);
-    if (committed) Notify(key, ValueType::String, value);
+    if (committed) Committed(key, ValueType::String, value);
 }
 
 bool SqliteStore::HasKey(const std::string& key) const { return mMirror.HasKey(key); }
@@ -327,22 +340,20 @@ KeyValueStore::ValueType SqliteStore::TypeOf(const std::string& key) const { ret
 // The file is asked even when the mirror lacks the key: an earlier delete may have failed.
 void SqliteStore::DeleteKey(const std::string& key) {
     bool changed = false;
-    if (mDb) {
+    if (Writable()) {
         BindText(mDelete, 1, key);
         int rc = sqlite3_step(mDelete);
         sqlite3_reset(mDelete);
         sqlite3_clear_bindings(mDelete);
-        changed = Committed(rc) && sqlite3_changes(mDb) > 0;
+        changed = Saved(rc) && sqlite3_changes(mDb) > 0;
     }
     mMirror.DeleteKey(key);
-    if (changed) Notify(key, ValueType::None, {});
+    if (changed) Committed(key, ValueType::None, {});
 }
 
 std::vector<std::string> SqliteStore::Keys() const { return mMirror.Keys(); }
 
 std::vector<KeyValueStore::Entry> SqliteStore::SnapshotAll() const { return mMirror.SnapshotAll(); }
-
-void SqliteStore::SetCommitObserver(CommitObserver observer) { mObserver = std::move(observer); }
 
 void SqliteStore::CapFileGrowthForTesting() {
     // max_page_count cannot go below the current size, so 1 means "no new pages".

@@ -11,8 +11,9 @@ namespace Brackenholt {
 
 /// The store in the SQLite file <dataDir>/save.db (WAL mode, synchronous=NORMAL, format
 /// version in user_version). Reads are served from a mirror loaded at open; each write goes
-/// to the file in its own transaction first, then to the mirror. It never fails the game:
+/// to the file in its own transaction (or its batch's) first, then to the mirror. It never fails the game:
 /// when the file cannot be used it runs in memory, and says why once on stderr.
+/// The commit observer hears only of writes that reached the file, never in memory-only sessions.
 class SqliteStore : public KeyValueStore {
 public:
     /// The format version this build reads and writes.
@@ -44,8 +45,6 @@ public:
     void DeleteKey(const std::string& key) override;
     std::vector<std::string> Keys() const override;
     std::vector<Entry> SnapshotAll() const override;
-    /// Called after each write that reached the file; never in memory-only sessions.
-    void SetCommitObserver(CommitObserver observer) override;
 
     OpenState State() const { return mState; }
     /// Whether writes go to a file (Opened or RecoveredFromCorrupt).
@@ -59,6 +58,10 @@ public:
 
     /// Test hook: the file may not grow any more, as on a full disk.
     void CapFileGrowthForTesting();
+
+protected:
+    void OpenBatch() override;
+    bool CommitBatch() override;
 
 private:
     enum class Attempt { Ok, Unreadable, Newer, Failed };
@@ -74,11 +77,11 @@ private:
     int LoadMirror();
     std::string MoveAside() const;
     void CloseDb();
-    bool Committed(int stepResult);
-    void Notify(const std::string& key, ValueType type, const std::string& text) const;
+    /// Whether the file may be written now: it is open and the open batch has not failed.
+    bool Writable() const { return mDb && !mBatchFailed; }
+    bool Saved(int stepResult);
 
     MemoryStore mMirror;
-    CommitObserver mObserver;
     std::string mPath;
     std::string mMovedAside;
     sqlite3* mDb = nullptr;
@@ -86,6 +89,7 @@ private:
     sqlite3_stmt* mDelete = nullptr;
     OpenState mState = OpenState::Opened;
     bool mWriteFailed = false;
+    bool mBatchFailed = false;
 };
 
 }  // namespace Brackenholt

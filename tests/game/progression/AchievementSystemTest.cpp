@@ -111,7 +111,7 @@ TEST_F(AchievementSystemTest, SeveralConditionsMetBetweenChecksUnlockOnOneFrameI
     EXPECT_EQ(Global::Coin.Value(), 4000);
 }
 
-TEST_F(AchievementSystemTest, TheUnlockIsStoredBeforeTheRewardAndTheRewardBeforeTheSignal) {
+TEST_F(AchievementSystemTest, TheUnlockIsStoredBeforeTheRewardAndTheRewardBeforeTheSignalInOneCommit) {
     StartGame();
     std::vector<std::string> seen;
     Global::Coin.Register([&](int coin) {
@@ -127,6 +127,9 @@ TEST_F(AchievementSystemTest, TheUnlockIsStoredBeforeTheRewardAndTheRewardBefore
     RunThroughFrame(10);
     EXPECT_EQ(seen, (std::vector<std::string>{"coin 1000, flag 1, unlocked",
                                               "signal first_time_paired_sword, coin 1000, unlocked"}));
+    EXPECT_EQ(Batches(), (std::vector<std::vector<std::string>>{
+                             {"achievement_first_first_time_paired_sword=1", "coin=1000"}}))
+        << "the flag and its reward are one commit";
 }
 
 TEST_F(AchievementSystemTest, AStoredUnlockNeverPaysAgainAfterARestart) {

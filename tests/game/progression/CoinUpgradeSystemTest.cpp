@@ -88,21 +88,26 @@ TEST_F(CoinUpgradeSystemTest, BuyingAStepAnnouncesItAndEveryLaterStepOfItsLadder
     EXPECT_EQ(changed, (std::vector<std::string>{"exp_percent", "system"}));
 }
 
-TEST_F(CoinUpgradeSystemTest, APurchasePaysAfterItsEffectThenStoresAllFifteenFlags) {
+// All of a purchase is one commit, told only once it is whole; the store reads the new
+// balance at once all the same.
+TEST_F(CoinUpgradeSystemTest, APurchasePaysAfterItsEffectThenStoresAllFifteenFlagsInOneCommit) {
     StartGame();
     Global::Coin = 1500;
     std::vector<std::string> events;
     Global::CoinPercent.Register([&](float v) { events.push_back("percent " + std::to_string(v)); });
     Global::Coin.Register([&](int v) {
-        events.push_back("coin " + std::to_string(v) + (Item("coin_percent_lv1").UpgradeFinish ? ", bought" : ""));
+        events.push_back("coin " + std::to_string(v) + (Item("coin_percent_lv1").UpgradeFinish ? ", bought" : "") +
+                         ", stored " + std::to_string(Store().GetInt("coin")) + ", told " +
+                         std::to_string(Writes().size()));
     });
     StartRecordingWrites();
 
     Item("coin_percent_lv1").Upgrade();
-    EXPECT_EQ(events, (std::vector<std::string>{"percent " + std::to_string(0.2f), "coin 1400"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"percent " + std::to_string(0.2f), "coin 1400, stored 1400, told 0"}));
     std::vector<std::string> expected = {"CoinPercent=0.2", "coin=1400"};
     for (auto& key : kAllKeys) expected.push_back(key + (key == "coin_percent_lv1" ? "=1" : "=0"));
     EXPECT_EQ(Writes(), expected);
+    EXPECT_EQ(Batches(), (std::vector<std::vector<std::string>>{expected}));
 }
 
 TEST_F(CoinUpgradeSystemTest, BuyingWholeLaddersRaisesTheirValues) {

@@ -302,17 +302,24 @@ std::vector<BadInputCase> Cases() {
         cases.push_back(c);
     }
     {
-        // The whole game on a disk that fills while the shop saves a purchase.
+        // The whole game on a disk that fills while the shop saves a purchase: a page of values
+        // around each key the purchase writes spreads it over more pages than the log can take.
         BadInputCase c;
         c.Name = "DiskFullWhileTheGamePlays";
         c.Arrange = [](Scene& s) {
             s.SavedBefore = {{"coin", Type::Int, "100000"}};
+            for (const char* key : {"ExpPercent", "CoinPercent", "MaxHP", "coin", "coin_percent_lv1",
+                                    "coin_percent_lv2", "coin_percent_lv3", "coin_percent_lv4", "exp_percent",
+                                    "max_hp", "max_hp1", "max_hp2", "max_hp3", "max_hp4", "max_hp5", "max_hp6",
+                                    "max_hp7", "max_hp8", "max_hp9"})
+                for (const char* pad : {"~a", "~b", "~c", "~d"})  // short enough to stay on the key's page
+                    s.SavedBefore.push_back({std::string(key) + pad, Type::String, std::string(950, 'x')});
             SqliteStore store(s.Data().string());
-            store.SetInt("coin", 100000);
+            for (const Entry& e : s.SavedBefore) ASSERT_TRUE(store.SetFromText(e.Key, e.Type, e.Text)) << e.Key;
         };
         c.Act = [](Scene& s) {
             ProcessOptions full;
-            full.FileSizeLimit = 40 * 1024;  // past the 32 kB index, the log takes nine commits
+            full.FileSizeLimit = 40 * 1024;  // past the 32 kB index, the log takes nine pages
             full.Environment[CommitJournal::kVariable] = (s.Root.Path() / "journal").string();
             return RunGame({"--frames", "900", "--autoplay", "--autoplay-shop", "--seed", "2", "--data-dir",
                             s.Data().string()},
@@ -320,25 +327,44 @@ std::vector<BadInputCase> Cases() {
         };
         c.Message = "could not save";
         c.Verify = [](Scene& s) {
-            // What reached the disk is exactly what the journal saw committed, and no more.
+            // The disk holds what was there and every commit the journal saw, whole batches
+            // only: the purchase it could not take is in it not at all.
             std::map<std::string, Entry> last;
+            for (const Entry& e : s.SavedBefore) last[e.Key] = e;
+            std::vector<Entry> batch;
+            std::size_t blockLeft = 0;
+            int abandoned = 0;
             std::istringstream journal(ReadBytes(s.Root.Path() / "journal"));
             for (std::string line; std::getline(journal, line);) {
+                std::size_t count = 0;
+                const CommitJournal::Marker marker = CommitJournal::ParseMarker(line, count);
                 Entry e;
-                ASSERT_TRUE(CommitJournal::ParseLine(line, e)) << line;
-                last[e.Key] = e;
-            }
-            ASSERT_FALSE(last.empty()) << "the shop saved nothing before the disk was full";
-            SqliteStore store(s.Data().string());
-            std::vector<Entry> held = store.SnapshotAll();
-            for (const Entry& e : held) {
-                ASSERT_TRUE(last.count(e.Key) || e.Key == "coin") << e.Key << " reached the disk unjournaled";
-                if (last.count(e.Key)) {
-                    EXPECT_EQ(e.Text, last[e.Key].Text) << e.Key;
+                if (marker == CommitJournal::Marker::Begin) {
+                    batch.clear();
+                    blockLeft = count;
+                } else if (marker == CommitJournal::Marker::Commit) {
+                    for (const Entry& w : batch) last[w.Key] = w;
+                } else if (marker == CommitJournal::Marker::Abort) {
+                    ++abandoned;
+                } else {
+                    ASSERT_TRUE(CommitJournal::ParseLine(line, e)) << line;
+                    if (blockLeft > 0) {
+                        --blockLeft;
+                        batch.push_back(e);
+                    } else {
+                        last[e.Key] = e;
+                    }
                 }
             }
-            EXPECT_EQ(held.size(), last.size() + (last.count("coin") ? 0 : 1));
-            s.SavedBefore[0].Text = last.count("coin") ? last["coin"].Text : "100000";
+            EXPECT_GE(abandoned, 1) << "the disk was to fill while a purchase was saved";
+            SqliteStore store(s.Data().string());
+            std::vector<Entry> held = store.SnapshotAll();
+            EXPECT_EQ(held.size(), last.size());
+            for (const Entry& e : held) {
+                ASSERT_TRUE(last.count(e.Key)) << e.Key << " reached the disk unjournaled";
+                EXPECT_EQ(e.Text, last[e.Key].Text) << e.Key;
+            }
+            s.SavedBefore[0].Text = last["coin"].Text;
         };
         cases.push_back(c);
     }

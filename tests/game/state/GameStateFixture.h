@@ -59,11 +59,19 @@ protected:
 
     /// Every write to the store since the last call of StartRecordingWrites, as "key=value".
     const std::vector<std::string>& Writes() const { return mWrites; }
+    /// The writes of each batch committed since then, in the same form.
+    const std::vector<std::vector<std::string>>& Batches() const { return mBatches; }
     void StartRecordingWrites() {
         mWrites.clear();
+        mBatches.clear();
         if (!mStore) return;
         mStore->SetCommitObserver([this](const std::string& key, KeyValueStore::ValueType, const std::string& text) {
             mWrites.push_back(key + "=" + text);
+        });
+        mStore->SetBatchObserver([this](KeyValueStore::BatchStage stage, const std::vector<KeyValueStore::Entry>& writes) {
+            if (stage != KeyValueStore::BatchStage::Committed) return;
+            mBatches.emplace_back();
+            for (const auto& e : writes) mBatches.back().push_back(e.Key + "=" + e.Text);
         });
     }
 
@@ -101,6 +109,7 @@ protected:
 private:
     void MakeEngine() {
         mWrites.clear();
+        mBatches.clear();
         mEngine = std::make_unique<Engine>(7);
         mSound = mEngine->AddService(std::make_unique<RecordingSoundPlayer>());
         mEngine->ExposeService<SoundPlayer>(mSound);
@@ -114,6 +123,7 @@ private:
     RecordingSoundPlayer* mSound = nullptr;
     KeyValueStore* mStore = nullptr;
     std::vector<std::string> mWrites;
+    std::vector<std::vector<std::string>> mBatches;
 };
 
 }  // namespace Brackenholt::Testing

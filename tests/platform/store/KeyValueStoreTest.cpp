@@ -8,6 +8,8 @@
 #include <memory>
 #include <tuple>
 
+#include <fmt/format.h>
+
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/TempFolder.h"
@@ -122,6 +124,47 @@ TEST_P(StoreSemantics, SnapshotTextRestoresExactValues) {
     EXPECT_EQ(copy.GetInt("max"), INT_MAX);
     EXPECT_EQ(copy.GetString("text"), "line\nbreak");
     EXPECT_EQ(copy.Keys(), s.Keys());
+}
+
+// Inside a batch, reads see each write at once; the observers hear of it only when the
+// outermost scope ends, in the order written (a key written twice is told twice).
+TEST_P(StoreSemantics, ABatchIsToldOnceItsOutermostScopeCommits) {
+    KeyValueStore& s = Store();
+    s.SetInt("gone", 1);
+    std::vector<std::string> seen;
+    s.SetCommitObserver([&](const std::string& key, ValueType, const std::string& text) {
+        seen.push_back(key + "=" + text);
+    });
+    s.SetBatchObserver([&](KeyValueStore::BatchStage stage, const std::vector<KeyValueStore::Entry>& writes) {
+        seen.push_back(fmt::format("{} {}", stage == KeyValueStore::BatchStage::Committing ? "committing" : "committed",
+                                   writes.size()));
+    });
+    {
+        KeyValueStore::Batch outer(&s);
+        s.SetInt("coin", 90);
+        {
+            KeyValueStore::Batch inner(&s);
+            s.SetFloat("CoinPercent", 0.2f);
+            s.DeleteKey("gone");
+        }
+        EXPECT_TRUE(seen.empty()) << "an inner scope joins the outer one";
+        EXPECT_TRUE(s.InBatch());
+        s.SetInt("coin", 80);
+        s.SetString("name", "Ann");
+        EXPECT_EQ(s.GetInt("coin"), 80);
+        EXPECT_EQ(s.GetFloat("CoinPercent"), 0.2f);
+        EXPECT_FALSE(s.HasKey("gone"));
+        EXPECT_TRUE(seen.empty());
+    }
+    EXPECT_FALSE(s.InBatch());
+    EXPECT_EQ(seen, (std::vector<std::string>{"committing 5", "coin=90", "CoinPercent=0.2", "gone=", "coin=80",
+                                              "name=Ann", "committed 5"}));
+
+    seen.clear();
+    { KeyValueStore::Batch nothing(&s); }
+    { KeyValueStore::Batch none(nullptr); }
+    s.SetInt("after", 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"after=1"})) << "an empty batch tells nothing; single writes at once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreSemantics, ::testing::Values(false, true),

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "platform/store/SqliteStore.h"
 #include "platform/store/TempFolder.h"
 
@@ -298,6 +300,86 @@ TEST(SqliteStore, CommittedWritesSurviveAKilledProcess) {
     EXPECT_EQ(reopened.GetInt("coin"), 41);
     EXPECT_EQ(reopened.GetFloat("CoinPercent"), 0.2f);
     EXPECT_EQ(reopened.GetString("achievement_first_lv30"), "1");
+}
+
+// A purchase-like batch in a child killed at a chosen moment: before its scope ends the file
+// must hold none of it, once the first write was told (so after the commit) all of it.
+TEST(SqliteStore, ABatchSurvivesAKillWholeOrNotAtAll) {
+    struct Case {
+        const char* Name;
+        bool KillAfterCommit;
+        int Coin;
+        int Bought;
+    };
+    for (const Case& c : {Case{"killed inside the batch", false, 100, 0}, Case{"killed after it", true, 40, 1}}) {
+        TempFolder tmp;
+        const std::string dir = tmp.Path().string();
+        { SqliteStore earlier(dir); earlier.SetInt("coin", 100); }
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            SqliteStore store(dir);
+            store.SetCommitObserver([](const std::string&, KeyValueStore::ValueType, const std::string&) {
+                kill(getpid(), SIGKILL);
+            });
+            {
+                KeyValueStore::Batch purchase(&store);
+                store.SetInt("coin", 40);
+                store.SetFloat("CoinPercent", 0.2f);
+                store.SetInt("coin_percent_lv1", 1);
+                if (!c.KillAfterCommit) kill(getpid(), SIGKILL);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.Name;
+        SqliteStore reopened(dir);
+        EXPECT_EQ(reopened.State(), State::Opened) << c.Name;
+        EXPECT_EQ(reopened.GetInt("coin"), c.Coin) << c.Name;
+        EXPECT_EQ(reopened.GetInt("coin_percent_lv1"), c.Bought) << c.Name;
+        EXPECT_EQ(reopened.HasKey("CoinPercent"), c.Bought == 1) << c.Name;
+    }
+}
+
+// The file takes no more pages halfway through a batch: said once, the writes before the
+// failure are undone with it, nobody is told of any, and the session keeps every value.
+TEST(SqliteStore, ABatchTheDiskCannotTakeIsUndoneWholeAndSaidOnce) {
+    TempFolder tmp;
+    const std::string big(64 * 1024, 'x');
+    std::vector<std::string> told;
+    {
+        SqliteStore store(tmp.Path().string());
+        store.SetInt("coin", 5);
+        store.CapFileGrowthForTesting();
+        store.SetCommitObserver([&](const std::string& key, KeyValueStore::ValueType, const std::string&) {
+            told.push_back(key);
+        });
+        store.SetBatchObserver([&](KeyValueStore::BatchStage stage, const std::vector<KeyValueStore::Entry>& writes) {
+            told.push_back(fmt::format("{} {}", stage == KeyValueStore::BatchStage::Abandoned ? "abandoned" : "other",
+                                       writes.size()));
+        });
+        ::testing::internal::CaptureStderr();
+        for (int round = 0; round < 2; ++round) {
+            KeyValueStore::Batch batch(&store);
+            store.SetInt("coin", 1 + round);   // fits on its page: goes in, then must come out
+            store.SetString("title", big);     // cannot fit
+            store.SetInt("max_hp", 1);         // after the failure
+        }
+        std::vector<std::string> lines = Lines(::testing::internal::GetCapturedStderr());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("brackenholt: could not save", 0), 0u) << lines[0];
+        EXPECT_TRUE(store.HasWriteFailed());
+        EXPECT_EQ(told, (std::vector<std::string>{"other 1", "abandoned 1", "other 1", "abandoned 1"}))
+            << "only the write before the failure was in the batch, and it was not kept";
+        EXPECT_EQ(store.GetInt("coin"), 2);
+        EXPECT_EQ(store.GetString("title"), big);
+        EXPECT_EQ(store.GetInt("max_hp"), 1);
+    }
+    SqliteStore reopened(tmp.Path().string());
+    EXPECT_EQ(reopened.GetInt("coin"), 5);
+    EXPECT_FALSE(reopened.HasKey("title"));
+    EXPECT_FALSE(reopened.HasKey("max_hp"));
 }
 
 }  // namespace
