@@ -3,8 +3,8 @@
 //   and the sword at level 10 (eleven blades every 0.5 s): ms per frame;
 // - the drop roll with many pickups alive: the one-of-each tests are index lookups, so
 //   the cost must not grow with the pickups lying;
-// - the heaviest run: 2000 chasing enemies, 10,000 pickups lying (and none, to show what
-//   they cost) and every weapon at its highest level and paired, with the median and 95th
+// - the heaviest run: 2000 chasing enemies, 10,000 pickups lying (and 5000 and none, to show
+//   what they cost) and every weapon at its highest level and paired, with the median and 95th
 //   percentile of the frame times.
 #include <benchmark/benchmark.h>
 
@@ -96,6 +96,7 @@ void BM_GameFrame2000EnemiesFullArsenal(benchmark::State& state) {
 BENCHMARK(BM_GameFrame2000EnemiesFullArsenal)
     ->ArgName("pickups")
     ->Arg(10000)
+    ->Arg(5000)  // with the other two, shows whether the cost grows linearly with the pickups
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
