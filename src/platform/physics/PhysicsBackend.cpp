@@ -16,6 +16,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/SensorGrid.h"
 
 namespace Brackenholt {
 
@@ -57,6 +58,15 @@ struct ColliderRecord {
     bool Pending = false;
     bool Dead = false;
     bool Multi = false;  // several fixtures: begins are counted per collider pair
+    std::uint64_t Seq = 0;  // creation order, which orders the grid's contacts
+    bool InGrid = false;    // a static trigger kept in the sensor grid instead of Box2D
+    SensorGrid::Id GridId = 0;
+    bool GridActive = false;  // a grid sensor's object is active (its stand-in body enabled)
+    bool GridOn = false;      // a grid sensor's filter, as last applied
+    int GridLayer = 0;
+    bool Refiltered = false;  // filter changed since the last step: new grid pairs may wait
+    std::vector<SensorGrid::Id> GridTouching;   // as a mover: the grid sensors it overlaps, by id
+    std::vector<ColliderRecord*> GridTouchers;  // as a grid sensor: the movers overlapping it
 };
 
 namespace {
@@ -166,15 +176,38 @@ private:
 
 }  // namespace
 
+/// A grid contact waiting for its place in the step's order.
+struct GridBegin {
+    std::uint64_t MoverSeq, SensorSeq;
+    QueuedContact Contact;
+};
+
 struct PhysicsBackend::Impl {
-    explicit Impl(const LayerTable& layers) : Filter(layers), World(b2Vec2(0, 0)) {
+    explicit Impl(const LayerTable& layers) : Layers(layers), Filter(layers), World(b2Vec2(0, 0)) {
         World.SetContactFilter(&Filter);
         World.SetContactListener(&Contacts);
+        b2BodyDef anchor;
+        Anchor = World.CreateBody(&anchor);
     }
     ~Impl();
 
+    const LayerTable& Layers;
     LayerFilter Filter;
     ContactQueue Contacts;
+    SensorGrid Grid;
+    bool GridOn = true;
+    // Box2D looks for new contacts at the start of a step only after a fixture was made or a
+    // body moved or enabled by code; a filter change alone waits for the end of the step.
+    // The grid keeps to that timing, and pokes Box2D (through a body of no shape) where a
+    // sensor of its own would have been made, moved or enabled, so that Box2D's own pairs
+    // keep their timing too.
+    b2Body* Anchor = nullptr;
+    bool NewContacts = false;      // Box2D will look for new contacts at the next step's start
+    bool GridNewContacts = false;  // the grid did what would have made it look
+    std::vector<ColliderRecord*> RefilterWaiting;
+    std::uint64_t NextSeq = 0;
+    std::vector<GridBegin> GridBegins;
+    std::vector<SensorGrid::Id> Overlaps, Touching;
     b2World World;  // after the callbacks it points at
     std::vector<std::unique_ptr<BodyRecord>> Bodies;
     std::vector<std::unique_ptr<ColliderRecord>> Colliders;
@@ -209,6 +242,19 @@ struct PhysicsBackend::Impl {
     void EditFixtures(ColliderRecord& r);
     void ApplyFilter(ColliderRecord& r);
     bool FixturesOn(const ColliderRecord& r) const;
+
+    // Sensor grid.
+    bool WantsGrid(const ColliderRecord& r, const Rigidbody2D* body) const;
+    void BuildSensor(ColliderRecord& r);
+    void UpdateSensor(ColliderRecord& r);
+    void DropSensorPairs(ColliderRecord& sensor);
+    void DropMoverPairs(ColliderRecord& mover);
+    void FindGridContacts();
+    void FindGridContacts(ColliderRecord& mover, const b2Body& body, std::uint32_t mask);
+    void MarkRefiltered(ColliderRecord& r);
+    void EndGridStep();
+    void MoveB2Body(b2Body& b, Vec2 p, float degrees);
+    void EnableB2Body(b2Body& b, bool on);
 
     // Steps.
     void Sync();
@@ -315,6 +361,10 @@ void PhysicsBackend::Impl::ApplySettings(BodyRecord& r) {
     if (b.GetType() != ToB2(rb.mBodyType)) {
         b.SetType(ToB2(rb.mBodyType));
         UpdateMoving(r);
+        for (ColliderRecord* c : r.Colliders) {
+            DropMoverPairs(*c);  // Box2D ends the body's contacts too, and finds new ones late
+            MarkRefiltered(*c);
+        }
     }
     b.SetGravityScale(rb.mGravityScale);
     b.SetLinearDamping(rb.mLinearDrag);
@@ -357,6 +407,7 @@ void PhysicsBackend::Impl::ResyncBody(BodyRecord& r) {
     r.NeedsResync = false;
     b2Body& b = *r.Body;
     b.SetTransform(b.GetPosition(), b.GetAngle());
+    NewContacts = true;
 }
 
 void PhysicsBackend::Impl::DestroyB2Body(BodyRecord& r) {
@@ -379,6 +430,16 @@ void PhysicsBackend::Impl::Queue(ColliderRecord& r) {
 }
 
 void PhysicsBackend::Impl::Detach(ColliderRecord& r) {
+    DropMoverPairs(r);
+    if (r.Refiltered) {
+        std::erase(RefilterWaiting, &r);
+        r.Refiltered = false;
+    }
+    if (r.InGrid) {
+        DropSensorPairs(r);
+        Grid.Remove(r.GridId);
+        r.InGrid = false;
+    }
     if (!r.Fixtures.empty() || r.OwnBody) Contacts.Forget(&r);
     if (r.OwnBody) {
         if (r.OwnBody->Body) World.DestroyBody(r.OwnBody->Body);  // its fixtures go with it
@@ -403,6 +464,9 @@ void PhysicsBackend::Impl::BuildCollider(ColliderRecord& r) {
     if (body) {
         if (body->Pending) BuildBody(*body);
         r.Body = body;
+    } else if (WantsGrid(r, rb)) {
+        BuildSensor(r);
+        return;
     } else {
         r.OwnBody = std::make_unique<BodyRecord>();
         r.OwnBody->Object = &o;
@@ -464,6 +528,7 @@ void PhysicsBackend::Impl::CreateFixtures(ColliderRecord& r) {
     }
     for (b2Fixture* f : r.Fixtures) f->SetDensity(density);
     r.Multi = r.Fixtures.size() > 1;
+    if (!r.Fixtures.empty()) NewContacts = true;
 }
 
 bool PhysicsBackend::Impl::FixturesOn(const ColliderRecord& r) const {
@@ -475,7 +540,7 @@ bool PhysicsBackend::Impl::FixturesOn(const ColliderRecord& r) const {
 void PhysicsBackend::Impl::ComputeShape(const ColliderRecord& r, BodyShape& out) const {
     const Collider2D& c = *r.Collider;
     const GameObject& o = c.Object();
-    const GameObject& bodyObject = *r.Body->Object;
+    const GameObject& bodyObject = r.Body ? *r.Body->Object : o;  // a grid sensor is its own frame
     Vec3 scale = o.LossyScale();
     bool sameObject = &o == &bodyObject;
     Vec2 bodyPos = bodyObject.Position().XY();
@@ -509,6 +574,10 @@ void PhysicsBackend::Impl::ApplyShape(ColliderRecord& r) {
     BodyShape shape;
     ComputeShape(r, shape);
     if (shape == r.Shape) return;
+    if (r.InGrid) {
+        UpdateSensor(r);
+        return;
+    }
     bool sameCount = shape.Points.size() == r.Shape.Points.size();
     r.Shape = std::move(shape);
     if (!sameCount) {
@@ -555,10 +624,188 @@ void PhysicsBackend::Impl::ApplyFilter(ColliderRecord& r) {
     b2Filter filter;
     filter.categoryBits = static_cast<std::uint16_t>(r.Layer);
     filter.maskBits = FixturesOn(r) ? kMaskOn : 0;
+    if (r.InGrid) {
+        bool on = filter.maskBits != 0;
+        if (r.Layer != r.GridLayer || on != r.GridOn) MarkRefiltered(r);
+        r.GridLayer = r.Layer;
+        r.GridOn = on;
+        Grid.SetLayer(r.GridId, r.Layer);
+        Grid.SetOn(r.GridId, on);
+        return;
+    }
     for (b2Fixture* f : r.Fixtures) {
         const b2Filter& old = f->GetFilterData();
-        if (old.categoryBits != filter.categoryBits || old.maskBits != filter.maskBits) f->SetFilterData(filter);
+        if (old.categoryBits != filter.categoryBits || old.maskBits != filter.maskBits) {
+            f->SetFilterData(filter);
+            MarkRefiltered(r);
+        }
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Sensor grid
+//
+// Box2D never lets two static bodies touch, so a static trigger only ever meets fixtures on
+// dynamic bodies: those ask the grid at the start of each step, where Box2D's own contact
+// update looks too, and a begin is queued for each sensor they newly overlap.
+
+namespace {
+
+b2Transform PoseOf(const GameObject& o) {
+    return b2Transform(ToB2(o.Position().XY()), b2Rot(o.Rotation() * kDegToRad));
+}
+
+/// The grid sensor's shape in its object's frame, in one of the two given shapes.
+const b2Shape& SensorShape(const ColliderRecord& r, b2CircleShape& circle, b2PolygonShape& box) {
+    const BodyShape& s = r.Shape;
+    if (r.Collider->ShapeKind() == ColliderShapeKind::Box) {
+        box.SetAsBox(s.HalfSize.x, s.HalfSize.y, ToB2(s.Center), s.Angle);
+        return box;
+    }
+    circle.m_p = ToB2(s.Center);
+    circle.m_radius = s.Radius;
+    return circle;
+}
+
+/// Which collider of a new grid pair is side A (told first): Box2D puts the polygon before
+/// a circle and an edge before a polygon, and otherwise mostly the fixture made first.
+bool MoverIsSideA(const ColliderRecord& mover, const ColliderRecord& sensor) {
+    auto rank = [](ColliderShapeKind k) {
+        switch (k) {
+            case ColliderShapeKind::Circle: return 0;
+            case ColliderShapeKind::Box: return 1;
+            case ColliderShapeKind::Edge: return 2;
+        }
+        return 0;
+    };
+    int m = rank(mover.Collider->ShapeKind()), s = rank(sensor.Collider->ShapeKind());
+    if (m != s) return m > s;
+    return mover.Seq < sensor.Seq;
+}
+
+}  // namespace
+
+bool PhysicsBackend::Impl::WantsGrid(const ColliderRecord& r, const Rigidbody2D* body) const {
+    const Collider2D& c = *r.Collider;
+    return GridOn && !body && c.mIsTrigger && c.ShapeKind() != ColliderShapeKind::Edge;
+}
+
+void PhysicsBackend::Impl::BuildSensor(ColliderRecord& r) {
+    r.Body = nullptr;
+    ComputeShape(r, r.Shape);
+    b2CircleShape circle;
+    b2PolygonShape box;
+    const GameObject& o = r.Collider->Object();
+    r.GridId = Grid.Add(&r, SensorShape(r, circle, box), PoseOf(o), r.Layer);
+    r.InGrid = true;
+    r.Multi = false;
+    r.GridOn = FixturesOn(r);
+    r.GridLayer = r.Layer;
+    r.GridActive = o.ActiveInHierarchy() && !o.IsDestroyed();
+    Grid.SetOn(r.GridId, r.GridOn);
+    GridNewContacts = true;  // Box2D would have made a fixture
+}
+
+void PhysicsBackend::Impl::UpdateSensor(ColliderRecord& r) {
+    ComputeShape(r, r.Shape);
+    b2CircleShape circle;
+    b2PolygonShape box;
+    Grid.Update(r.GridId, SensorShape(r, circle, box), PoseOf(r.Collider->Object()));
+    GridNewContacts = true;  // Box2D would have moved the sensor's body
+}
+
+void PhysicsBackend::Impl::MarkRefiltered(ColliderRecord& r) {
+    if (r.Refiltered) return;
+    r.Refiltered = true;
+    RefilterWaiting.push_back(&r);
+}
+
+void PhysicsBackend::Impl::EndGridStep() {
+    // Box2D's end-of-step search has found the pairs that waited.
+    for (ColliderRecord* r : RefilterWaiting) r->Refiltered = false;
+    RefilterWaiting.clear();
+    NewContacts = GridNewContacts = false;
+}
+
+void PhysicsBackend::Impl::MoveB2Body(b2Body& b, Vec2 p, float degrees) {
+    b.SetTransform(ToB2(p), degrees * kDegToRad);
+    NewContacts = true;
+}
+
+void PhysicsBackend::Impl::EnableB2Body(b2Body& b, bool on) {
+    if (on && !b.IsEnabled()) NewContacts = true;
+    b.SetEnabled(on);
+}
+
+void PhysicsBackend::Impl::DropSensorPairs(ColliderRecord& sensor) {
+    for (ColliderRecord* m : sensor.GridTouchers) std::erase(m->GridTouching, sensor.GridId);
+    sensor.GridTouchers.clear();
+}
+
+void PhysicsBackend::Impl::DropMoverPairs(ColliderRecord& mover) {
+    for (SensorGrid::Id id : mover.GridTouching) std::erase(Grid.Owner(id)->GridTouchers, &mover);
+    mover.GridTouching.clear();
+}
+
+void PhysicsBackend::Impl::FindGridContacts() {
+    GridBegins.clear();
+    if (GridNewContacts) {
+        Anchor->SetTransform(b2Vec2(0, 0), 0);
+        NewContacts = true;
+    }
+    if (NewContacts) {
+        for (ColliderRecord* r : RefilterWaiting) r->Refiltered = false;
+        RefilterWaiting.clear();
+    }
+    if (Grid.Count() == 0) return;  // and so no pairs either
+    for (BodyRecord* b : Moving) {
+        const b2Body& body = *b->Body;
+        bool meets = body.GetType() == b2_dynamicBody && body.IsEnabled();
+        // Box2D leaves a sleeping body's contacts as they were.
+        if (meets && !body.IsAwake()) continue;
+        for (ColliderRecord* m : b->Colliders) {
+            std::uint32_t mask = meets && FixturesOn(*m) ? Layers.MaskOf(m->Layer) & Grid.Layers() : 0;
+            if (mask != 0) FindGridContacts(*m, body, mask);
+            else if (!m->GridTouching.empty()) DropMoverPairs(*m);
+        }
+    }
+    // Newest sensor first, as Box2D's contact list (newest first) mostly has it; never the
+    // order the bodies happen to be listed in, since replays compare runs exactly.
+    std::sort(GridBegins.begin(), GridBegins.end(), [](const GridBegin& x, const GridBegin& y) {
+        return x.SensorSeq != y.SensorSeq ? x.SensorSeq > y.SensorSeq : x.MoverSeq > y.MoverSeq;
+    });
+}
+
+void PhysicsBackend::Impl::FindGridContacts(ColliderRecord& mover, const b2Body& body, std::uint32_t mask) {
+    Overlaps.clear();
+    for (b2Fixture* f : mover.Fixtures) Grid.Overlapping(*f->GetShape(), 0, body.GetTransform(), mask, Overlaps);
+    std::sort(Overlaps.begin(), Overlaps.end());
+    if (mover.Multi) Overlaps.erase(std::unique(Overlaps.begin(), Overlaps.end()), Overlaps.end());
+    std::vector<SensorGrid::Id>& was = mover.GridTouching;
+    if (Overlaps == was) return;  // the usual case: nothing began, nothing ended
+    // Both lists are sorted: walk them together into the new list.
+    Touching.clear();
+    std::size_t i = 0, j = 0;
+    while (i < Overlaps.size() || j < was.size()) {
+        if (j == was.size() || (i < Overlaps.size() && Overlaps[i] < was[j])) {
+            SensorGrid::Id id = Overlaps[i++];
+            ColliderRecord& sensor = *Grid.Owner(id);
+            if (mover.Refiltered || sensor.Refiltered) continue;  // Box2D finds this pair a step later
+            Touching.push_back(id);
+            sensor.GridTouchers.push_back(&mover);
+            bool moverFirst = MoverIsSideA(mover, sensor);
+            Collider2D* a = moverFirst ? mover.Collider : sensor.Collider;
+            Collider2D* b = moverFirst ? sensor.Collider : mover.Collider;
+            GridBegins.push_back({mover.Seq, sensor.Seq, QueuedContact{a, b, true, {}, {}, {}, {}}});
+        } else if (i == Overlaps.size() || was[j] < Overlaps[i]) {
+            std::erase(Grid.Owner(was[j++])->GridTouchers, &mover);
+        } else {
+            Touching.push_back(was[j]);
+            ++i;
+            ++j;
+        }
+    }
+    was.swap(Touching);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -651,13 +898,34 @@ Vec2 PhysicsBackend::Gravity() const { return FromB2(mImpl->World.GetGravity());
 
 void PhysicsBackend::SetGravity(Vec2 gravity) { mImpl->World.SetGravity(ToB2(gravity)); }
 
-std::size_t PhysicsBackend::BodyCount() const { return static_cast<std::size_t>(mImpl->World.GetBodyCount()); }
+std::size_t PhysicsBackend::BodyCount() const {
+    // A grid sensor stands for the static body it would otherwise be.
+    return static_cast<std::size_t>(mImpl->World.GetBodyCount()) - 1 + mImpl->Grid.Count();  // less the anchor
+}
 
 void PhysicsBackend::Step(float dt) {
     mImpl->Sync();
+    mImpl->FindGridContacts();  // before the step moves anything, where Box2D looks too
     mImpl->World.Step(dt, 8, 3);
+    mImpl->EndGridStep();
     mImpl->WriteBack();
+    for (GridBegin& g : mImpl->GridBegins) mImpl->Contacts.Queue.push_back(g.Contact);
+    mImpl->GridBegins.clear();
     mImpl->Deliver();
+}
+
+bool PhysicsBackend::SensorGridEnabled() const { return mImpl->GridOn; }
+
+std::size_t PhysicsBackend::SensorGridCount() const { return mImpl->Grid.Count(); }
+
+void PhysicsBackend::SetSensorGridEnabled(bool on) {
+    if (on == mImpl->GridOn) return;
+    mImpl->GridOn = on;
+    // Static triggers move over at the next build.
+    for (std::size_t i = 0; i < mImpl->Colliders.size(); ++i) {
+        ColliderRecord& r = *mImpl->Colliders[i];
+        if (!r.Pending && (r.OwnBody || r.InGrid) && mImpl->WantsGrid(r, nullptr) != r.InGrid) mImpl->Queue(r);
+    }
 }
 
 void PhysicsBackend::AddBody(Rigidbody2D& body) {
@@ -694,7 +962,9 @@ void PhysicsBackend::BodyActivationChanged(Rigidbody2D& body) {
     if (!r || r->Pending) return;
     const GameObject& o = body.Object();
     if (o.IsDestroyed()) return;  // the body goes at the end of the frame anyway
-    r->Body->SetEnabled(o.ActiveInHierarchy());
+    mImpl->EnableB2Body(*r->Body, o.ActiveInHierarchy());
+    if (!o.ActiveInHierarchy())
+        for (ColliderRecord* c : r->Colliders) mImpl->DropMoverPairs(*c);  // as Box2D drops its contacts
 }
 
 void PhysicsBackend::BodyMovedByCode(Rigidbody2D& body) {
@@ -703,7 +973,7 @@ void PhysicsBackend::BodyMovedByCode(Rigidbody2D& body) {
     const GameObject& o = body.Object();
     Vec2 p = o.Position().XY();
     float rot = o.Rotation();
-    r->Body->SetTransform(ToB2(p), rot * kDegToRad);
+    mImpl->MoveB2Body(*r->Body, p, rot);
     // A teleport is not drawn as a slide.
     body.mPreviousPosition = body.mCurrentPosition = p;
     body.mPreviousRotation = body.mCurrentRotation = rot;
@@ -735,6 +1005,7 @@ void PhysicsBackend::AddCollider(Collider2D& collider) {
     auto record = std::make_unique<ColliderRecord>();
     record->Collider = &collider;
     record->Pending = true;
+    record->Seq = mImpl->NextSeq++;
     collider.mRecord = Impl::Own(mImpl->Colliders, std::move(record));
     mImpl->PendingColliders.push_back(collider.mRecord);
 }
@@ -758,8 +1029,18 @@ void PhysicsBackend::ColliderFilterChanged(Collider2D& collider) {
     if (o.IsDestroyed()) return;
     r->Layer = o.Layer();
     mImpl->ApplyFilter(*r);
-    // A static collider's own body leaves the broad phase while its object is inactive.
-    if (r->OwnBody) r->OwnBody->Body->SetEnabled(o.ActiveInHierarchy());
+    // A static collider's own body leaves the broad phase while its object is inactive,
+    // and Box2D ends its contacts at once; the grid does as much for its sensors.
+    bool active = o.ActiveInHierarchy();
+    if (r->OwnBody) mImpl->EnableB2Body(*r->OwnBody->Body, active);
+    if (r->InGrid) {
+        if (active && !r->GridActive) mImpl->GridNewContacts = true;
+        r->GridActive = active;
+    }
+    if (!active) {
+        mImpl->DropMoverPairs(*r);
+        if (r->InGrid) mImpl->DropSensorPairs(*r);
+    }
 }
 
 void PhysicsBackend::ColliderShapeChanged(Collider2D& collider) {
@@ -770,6 +1051,11 @@ void PhysicsBackend::ColliderShapeChanged(Collider2D& collider) {
 void PhysicsBackend::ColliderMaterialChanged(Collider2D& collider) {
     ColliderRecord* r = collider.mRecord;
     if (!r || r->Pending) return;
+    if ((r->OwnBody || r->InGrid) && mImpl->WantsGrid(*r, nullptr) != r->InGrid) {
+        mImpl->Queue(*r);  // turned trigger or solid: it moves between Box2D and the grid
+        return;
+    }
+    if (r->InGrid) return;  // a grid sensor has no material
     b2FixtureDef def = mImpl->FixtureDef(*r);
     for (b2Fixture* f : r->Fixtures) {
         f->SetSensor(def.isSensor);
@@ -787,7 +1073,7 @@ void PhysicsBackend::ColliderMovedByCode(Collider2D& collider) {
     if (o.Parent() != r->Parent) {
         r->Parent = o.Parent();
         Rigidbody2D* now = o.GetComponentInParent<Rigidbody2D>();
-        if (now != r->Body->Rigidbody) {
+        if (now != (r->Body ? r->Body->Rigidbody : nullptr)) {
             mImpl->Queue(*r);
             return;
         }
@@ -796,6 +1082,10 @@ void PhysicsBackend::ColliderMovedByCode(Collider2D& collider) {
         r->Layer = o.Layer();
         mImpl->ApplyFilter(*r);
     }
+    if (r->InGrid) {
+        mImpl->UpdateSensor(*r);
+        return;
+    }
     if (r->OwnBody) {
         BodyShape shape;
         mImpl->ComputeShape(*r, shape);
@@ -803,7 +1093,7 @@ void PhysicsBackend::ColliderMovedByCode(Collider2D& collider) {
             r->Shape = std::move(shape);
             mImpl->EditFixtures(*r);
         }
-        r->OwnBody->Body->SetTransform(ToB2(o.Position().XY()), o.Rotation() * kDegToRad);
+        mImpl->MoveB2Body(*r->OwnBody->Body, o.Position().XY(), o.Rotation());
         return;
     }
     mImpl->ApplyShape(*r);

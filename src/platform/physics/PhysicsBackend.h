@@ -25,6 +25,11 @@ public:
     /// Builds what is pending, steps, writes poses back and delivers the step's contacts.
     void Step(float dt);
     std::size_t BodyCount() const;
+    /// Static triggers (circles and boxes without a rigid body) live in a grid of our own
+    /// rather than in Box2D; switched off, they are Box2D bodies again from the next step.
+    bool SensorGridEnabled() const;
+    void SetSensorGridEnabled(bool on);
+    std::size_t SensorGridCount() const;
 
     void AddBody(Rigidbody2D& body);
     void RemoveBody(Rigidbody2D& body);

@@ -25,4 +25,10 @@ void PhysicsWorld::SetGravity(Vec2 gravity) { mBackend->SetGravity(gravity); }
 
 std::size_t PhysicsWorld::BodyCount() const { return mBackend->BodyCount(); }
 
+bool PhysicsWorld::SensorGridEnabled() const { return mBackend->SensorGridEnabled(); }
+
+void PhysicsWorld::SetSensorGridEnabled(bool on) { mBackend->SetSensorGridEnabled(on); }
+
+std::size_t PhysicsWorld::SensorGridCount() const { return mBackend->SensorGridCount(); }
+
 }  // namespace Brackenholt

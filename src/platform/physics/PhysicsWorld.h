@@ -33,6 +33,13 @@ public:
     void SetGravity(Vec2 gravity);
     /// Simulated bodies, static colliders' own bodies included.
     std::size_t BodyCount() const;
+    /// Static triggers (circles and boxes without a rigid body, such as lying pickups) are
+    /// kept in a grid of our own, so that those lying still cost nothing per step. Off, they
+    /// are Box2D bodies like the rest; either way the same contacts begin.
+    bool SensorGridEnabled() const;
+    void SetSensorGridEnabled(bool on);
+    /// Static triggers in the grid now (counted in BodyCount too).
+    std::size_t SensorGridCount() const;
 
     /// For the physics components only.
     PhysicsBackend& Backend() { return *mBackend; }
