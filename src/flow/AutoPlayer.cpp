@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "arena/Enemy.h"
 #include "arena/Player.h"
+#include "flow/AutoSteering.h"
 #include "flow/UIGameOverPanel.h"
 #include "flow/UIGamePassPanel.h"
 #include "flow/UIGameStartPanel.h"
-#include "pickups/Exp.h"
+#include "flow/UpgradePreference.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -19,6 +19,7 @@
 #include "platform/ui/UiSystem.h"
 #include "progression/CoinUpgradeItem.h"
 #include "progression/CoinUpgradeSystem.h"
+#include "progression/ExpUpgradeSystem.h"
 #include "state/Global.h"
 #include "ui/CoinUpgradePanel.h"
 #include "ui/ExpUpgradePanel.h"
@@ -34,20 +35,12 @@ constexpr int kLookFrames = 30;
 // How far from the touch-down point the finger is held while steering.
 constexpr float kDragPixels = 120;
 
-// The offered upgrades in the order this player likes them: a weapon that can hurt the
-// mini-boss first, then the other weapons, then what makes them stronger.
-const char* const kPreference[] = {
-    "ball_icon",       "simple_sword_icon", "simple_knife_icon", "rotate_sword_icon", "bomb_icon",   "damage_icon",
-    "critical_icon",   "fly_icon",          "movement_icon",     "collectable_icon",  "exp_icon",
-};
-
-int PreferenceOf(const GameObject& button) {
+// The key of the upgrade an offered button shows, read from its icon as a person would.
+std::string KeyOf(const GameObject& button, const ExpUpgradeSystem& system) {
     const GameObject* icon = button.FindChild("Icon");
     const UiImage* image = icon ? icon->GetComponent<UiImage>() : nullptr;
-    if (!image || !image->SpriteAsset) return 100;
-    for (int i = 0; i < static_cast<int>(std::size(kPreference)); ++i)
-        if (image->SpriteAsset->Name == kPreference[i]) return i;
-    return 50;
+    if (!image || !image->SpriteAsset) return {};
+    return UpgradePreference::KeyOfIcon(system, image->SpriteAsset->Name);
 }
 
 }  // namespace
@@ -101,12 +94,13 @@ bool AutoPlayer::HandleScreens(Engine& engine) {
         return PressButton(chest->BtnSure->Object());
     auto* choice = hud->ExpUpgradePanel.Get();
     if (!choice || !choice->IsShown() || !choice->UpgradeRoot) return false;
+    auto* system = Global::System<ExpUpgradeSystem>();
     const GameObject* best = nullptr;
-    int bestRank = std::numeric_limits<int>::max();
+    int bestRank = std::numeric_limits<int>::min();
     for (const GameObject* copy : choice->UpgradeRoot->Object().Children()) {
         if (!copy->ActiveSelf()) continue;
-        int rank = PreferenceOf(*copy);
-        if (rank < bestRank) {
+        int rank = system ? UpgradePreference::Rank(*system, KeyOf(*copy, *system)) : 0;
+        if (rank > bestRank) {
             bestRank = rank;
             best = copy;
         }
@@ -159,47 +153,6 @@ void AutoPlayer::Steer(Engine& engine) {
         ReleaseSteering();
         return;
     }
-    Vec2 me = hero->Object().Position().XY();
-    // Keep clear of what is close, gather experience, and otherwise stay near the crowd so
-    // that the weapons find targets: circle it rather than flee from it.
-    Vec2 away{};
-    Vec2 nearestEnemy{};
-    float nearestEnemy2 = std::numeric_limits<float>::max();
-    for (Enemy* enemy : engine.GetWorld().FindAll<Enemy>()) {
-        Vec2 d = me - enemy->Object().Position().XY();
-        float dist2 = d.SqrLength();
-        if (dist2 < 6.25f && dist2 > 1e-6f) away += d / dist2;  // nearer ones push harder
-        if (dist2 < nearestEnemy2) {
-            nearestEnemy2 = dist2;
-            nearestEnemy = d;
-        }
-    }
-    Vec2 toward{};
-    float nearestGem = 144.0f;
-    for (Exp* gem : engine.GetWorld().FindAll<Exp>()) {
-        Vec2 d = gem->Object().Position().XY() - me;
-        if (d.SqrLength() < nearestGem) {
-            nearestGem = d.SqrLength();
-            toward = d.Normalized();
-        }
-    }
-    mWanderAngle += mRandom.Range(-0.15f, 0.15f);
-    Vec2 wander{std::cos(mWanderAngle), std::sin(mWanderAngle)};
-    Vec2 dir;
-    if (away.Length() > 0.35f) {
-        dir = away;
-    } else if (toward.SqrLength() > 0) {
-        dir = toward + away * 2.0f;
-    } else if (nearestEnemy2 < std::numeric_limits<float>::max()) {
-        Vec2 fromCrowd = nearestEnemy.Normalized();
-        Vec2 around{-fromCrowd.y, fromCrowd.x};
-        dir = nearestEnemy2 > 16.0f ? fromCrowd * -1.0f + around * 0.3f : around + fromCrowd * 0.2f;
-    } else {
-        dir = wander;
-    }
-    dir = (dir.Normalized() + wander * 0.25f).Normalized();
-    if (dir.SqrLength() < 1e-6f) dir = wander;
-
     Vec2 centre = ScreenCentre();
     if (!mSteering) {
         // The touch-down point is read in the frame the finger lands: land now, drag from the next.
@@ -207,8 +160,13 @@ void AutoPlayer::Steer(Engine& engine) {
         mSteering = true;
         return;
     }
+    // A slow drift of the preferred heading, so that an empty field is not crossed in one line.
+    mWanderAngle += mRandom.Range(-0.1f, 0.1f);
+    Vec2 wander{std::cos(mWanderAngle), std::sin(mWanderAngle)};
+    Vec2 preferred = (mHeading + wander * 0.3f).Normalized();
+    mHeading = AutoSteering::Choose(AutoSteering::Look(engine.GetWorld(), *hero), preferred);
     // Screen y grows downward.
-    Send(static_cast<int>(InputEvent::Type::PointerMove), centre + Vec2{dir.x, -dir.y} * kDragPixels);
+    Send(static_cast<int>(InputEvent::Type::PointerMove), centre + Vec2{mHeading.x, -mHeading.y} * kDragPixels);
 }
 
 void AutoPlayer::BeginFrame(Engine& engine) {
@@ -217,10 +175,6 @@ void AutoPlayer::BeginFrame(Engine& engine) {
         mTapPending = false;
         return;
     }
-    if (mWait > 0) {
-        --mWait;
-        if (!mSteering) return;
-    }
     bool onScreen = false;
     if (auto* panels = engine.Service<PanelManager>()) {
         auto* hud = panels->Get<UIGamePanel>();
@@ -228,6 +182,9 @@ void AutoPlayer::BeginFrame(Engine& engine) {
                                 (hud->TreasureChestPanel && hud->TreasureChestPanel->IsShown()));
         onScreen = !hud || choosing || panels->Get<UIGameOverPanel>() || panels->Get<UIGamePassPanel>();
     }
+    if (mWait > 0) --mWait;
+    // The wait is for looking at a screen; once the run goes on, so does the steering.
+    if (!onScreen) mWait = 0;
     if (onScreen) {
         if (mSteering) {
             ReleaseSteering();

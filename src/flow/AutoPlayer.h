@@ -13,9 +13,9 @@ class GameObject;
 class Input;
 
 /// The built-in player for demos, soaks and benchmarks. It uses only what a person has:
-/// it drags the pointer to steer (away from enemies, toward pickups, never still for long)
-/// and presses buttons where they are on screen: the start button, an offered upgrade by a
-/// simple preference, the chest's confirm button, the end screens' back buttons.
+/// it drags the pointer to steer (AutoSteering decides where) and presses buttons where they
+/// are on screen: the start button, the offered upgrade it likes best (UpgradePreference),
+/// the chest's confirm button, the end screens' back buttons.
 class AutoPlayer : public EngineService {
 public:
     struct Settings {
@@ -45,6 +45,7 @@ private:
     Vec2 mTapAt{};
     int mWait = 0;  // frames to wait before the next press, so each screen is seen
     float mWanderAngle = 0;
+    Vec2 mHeading{1, 0};
     /// The start screen this player last shopped on, and how far it got there.
     const void* mShopScreen = nullptr;
     enum class ShopStep { Open, Buy, Close, Done } mShopStep = ShopStep::Open;

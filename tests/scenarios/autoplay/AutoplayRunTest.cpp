@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "flow/AutoPlayer.h"
 #include "flow/RunTracker.h"
+#include "flow/UIGameOverPanel.h"
+#include "flow/UIGamePassPanel.h"
 #include "game/support/GameHost.h"
 #include "platform/input/Input.h"
+#include "platform/ui/PanelManager.h"
+#include "progression/ExpUpgradeSystem.h"
 #include "state/Global.h"
 
 namespace Brackenholt {
@@ -31,6 +37,22 @@ struct AutoplayHost {
     }
 };
 
+constexpr std::uint64_t kNormalSeed = 4;
+// A normal run passes after about 12 minutes of play; a third more leaves room for the end.
+constexpr int kMaxRunFrames = 60 * 60 * 16;
+
+bool IsWeapon(const std::string& key) {
+    auto* system = Global::System<ExpUpgradeSystem>();
+    const ExpUpgradeItem* item = system ? system->Find(key) : nullptr;
+    return item && item->IsWeapon;
+}
+
+int OwnedWeapons() {
+    int n = 0;
+    for (const OwnedUpgrade& u : RunTracker::OwnedUpgrades()) n += IsWeapon(u.Key);
+    return n;
+}
+
 // The built-in player on the easy script: a whole run from the start screen to its end.
 TEST(AutoplayRun, PlaysAWholeEasyRunGainingLevelsKillsAndCoins) {
     AutoplayHost play(5);
@@ -50,6 +72,39 @@ TEST(AutoplayRun, PlaysAWholeEasyRunGainingLevelsKillsAndCoins) {
     EXPECT_GT(run.Seconds, 60.0f);
     // The built-in player then goes back to the start screen, as a person would.
     EXPECT_TRUE(play.Host.StepUntil([&] { return play.Host.GetWorld().ActiveSceneName() == "GameStart"; }, 600));
+}
+
+// A whole normal-difficulty run: the player builds an arsenal, pairs a weapon at a chest,
+// meets the mini-bosses and kills them with the balls, and the run ends on an end screen.
+TEST(AutoplayRun, WinsANormalRunWithAPairedWeaponAndKillsTheMiniBoss) {
+    AutoplayHost play(kNormalSeed);
+    Global::Difficulty = 1;  // as the difficulty panel sets it, before the run starts
+    int weaponsSeen = 0;
+    bool ended = play.Host.StepUntil(
+        [&] {
+            weaponsSeen = std::max(weaponsSeen, OwnedWeapons());
+            return !play.Runs->Runs().empty();
+        },
+        kMaxRunFrames);
+    ASSERT_TRUE(ended) << play.Runs->GameJson();
+    const RunRecord& run = play.Runs->Runs().front();
+    SCOPED_TRACE(play.Runs->RunsJson());
+    EXPECT_TRUE(run.Outcome == "game_over" || run.Outcome == "passed");
+    int weapons = 0, paired = 0;
+    for (const OwnedUpgrade& u : run.Upgrades) {
+        weapons += IsWeapon(u.Key);
+        paired += u.Paired;
+    }
+    EXPECT_GE(weapons, 3);
+    EXPECT_EQ(weapons, weaponsSeen) << "the record is the run's last state";
+    EXPECT_GE(paired, 1);
+    EXPECT_GE(run.Met.BossesMet, 1);
+    EXPECT_GE(run.Met.BossesKilled, 1);
+    EXPECT_GE(run.Met.ChestsOpened, 1);
+    EXPECT_EQ(run.Met.ChestsConfirmed, run.Met.ChestsOpened);
+    const bool onEndScreen = run.Outcome == "passed" ? play.Host.Services().Panels->Get<UIGamePassPanel>() != nullptr
+                                                     : play.Host.Services().Panels->Get<UIGameOverPanel>() != nullptr;
+    EXPECT_TRUE(onEndScreen);
 }
 
 TEST(AutoplayRun, TheSameSeedPlaysTheSameRun) {
