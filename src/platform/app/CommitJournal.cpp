@@ -1,6 +1,7 @@
 #include "platform/app/CommitJournal.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,7 +69,14 @@ std::unique_ptr<CommitJournal> CommitJournal::FromEnvironment() {
         fmt::print(stderr, "brackenholt: cannot open the commit journal {} ({})\n", path, std::strerror(errno));
         return nullptr;
     }
-    return std::make_unique<CommitJournal>(fd);
+    const char* kill = std::getenv(kKillVariable);
+    const std::string when = kill ? kill : "";
+    KillInBatch at = when == "before-commit"  ? KillInBatch::BeforeCommit
+                     : when == "after-commit" ? KillInBatch::AfterCommit
+                                              : KillInBatch::Never;
+    if (!when.empty() && at == KillInBatch::Never)
+        fmt::print(stderr, "brackenholt: {} must be before-commit or after-commit, not {}\n", kKillVariable, when);
+    return std::make_unique<CommitJournal>(fd, at);
 }
 
 CommitJournal::~CommitJournal() {
@@ -91,8 +99,10 @@ void CommitJournal::OnBatch(KeyValueStore::BatchStage stage, const std::vector<K
         for (const auto& e : writes) block += FormatLine(e.Key, e.Type, e.Text);
         Append(block);
         mInBatch = true;
+        if (mKill == KillInBatch::BeforeCommit) raise(SIGKILL);
         return;
     }
+    if (mKill == KillInBatch::AfterCommit && stage == KeyValueStore::BatchStage::Committed) raise(SIGKILL);
     Append(stage == KeyValueStore::BatchStage::Committed ? CommitLine() : AbortLine());
     mInBatch = false;
 }

@@ -16,6 +16,10 @@ namespace Brackenholt {
 class CommitJournal {
 public:
     static constexpr const char* kVariable = "BRACKENHOLT_COMMIT_JOURNAL";
+    /// For the kill test's aimed kills: "before-commit" or "after-commit" makes the process
+    /// kill itself at its first batch, right after the begin block or right before the end.
+    static constexpr const char* kKillVariable = "BRACKENHOLT_KILL_IN_BATCH";
+    enum class KillInBatch { Never, BeforeCommit, AfterCommit };
 
     enum class Marker { None, Begin, Commit, Abort };
 
@@ -23,7 +27,7 @@ public:
     /// A journal that cannot be opened is said once on stderr and also gives null.
     static std::unique_ptr<CommitJournal> FromEnvironment();
 
-    explicit CommitJournal(int fd) : mFd(fd) {}
+    explicit CommitJournal(int fd, KillInBatch kill = KillInBatch::Never) : mFd(fd), mKill(kill) {}
     ~CommitJournal();
     CommitJournal(const CommitJournal&) = delete;
     CommitJournal& operator=(const CommitJournal&) = delete;
@@ -50,6 +54,7 @@ private:
     void Append(const std::string& text);
 
     int mFd = -1;
+    KillInBatch mKill = KillInBatch::Never;
     bool mInBatch = false;
 };
 
