@@ -143,20 +143,31 @@ std::string ReadFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A hard wave script that overwhelms any hero within seconds, so that the run's end does not
+// hang on how well the built-in player plays.
+void WriteOverwhelmingHardScript(const std::filesystem::path& content) {
+    std::ofstream(content / "data" / "LevelConfig" / "LevelHard.json")
+        << R"({"EnemyWaveGroups": [{"Name": "Rush", "Description": "an overwhelming rush", "Waves": [
+             {"Name": "brutes", "EnemyPrefab": "Brute", "GenerateDuration": 0.01, "Seconds": 3, "HPScale": 1000},
+             {"Name": "hold", "EnemyPrefab": "Brute", "GenerateDuration": 0.05, "Seconds": 600, "HPScale": 1000}]}]})";
+}
+
 // The executable under the offscreen renderer: the start screen and the game-over screen of a
 // built-in player's hard run become two different PNGs, the latter although --runs 1 quits as
-// that screen opens; an event that never comes writes nothing. Long frames end the run sooner,
-// as every frame is drawn in software.
+// that screen opens; an event that never comes writes nothing.
 TEST(ScreenshotEventsRun, TheExecutableWritesTheEventsFrames) {
     TempFolder folder;
+    const std::filesystem::path content = folder.Path() / "content";
+    std::filesystem::copy(BRACKENHOLT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    WriteOverwhelmingHardScript(content);
     const std::filesystem::path start = folder.Path() / "start.png", over = folder.Path() / "over.png",
                                 never = folder.Path() / "pass.png";
     ProcessResult r = RunProcess(BRACKENHOLT_EXE,
                                  {"--headless", "--autoplay", "--seed", "7", "--difficulty", "2", "--runs", "1",
-                                  "--fixed-dt", "0.05", "--frames", "1500", "--data-dir",
-                                  (folder.Path() / "data").string(), "--screenshot-on", "start:" + start.string(),
-                                  "--screenshot-on", "gameover:" + over.string(), "--screenshot-on",
-                                  "pass:" + never.string()});
+                                  "--fixed-dt", "0.05", "--frames", "1500", "--content-dir", content.string(),
+                                  "--data-dir", (folder.Path() / "data").string(), "--screenshot-on",
+                                  "start:" + start.string(), "--screenshot-on", "gameover:" + over.string(),
+                                  "--screenshot-on", "pass:" + never.string()});
     ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
     const std::string startPng = ReadFile(start), overPng = ReadFile(over);
     ASSERT_GT(startPng.size(), 8u);
