@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -54,6 +55,7 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    friend class ComponentIndex;
     GameObject* mObject = nullptr;
     TypeId mType = 0;
     unsigned mCallbacks = 0;
@@ -62,6 +64,11 @@ private:
     bool mQueuedForStart = false;
     bool mRemoved = false;
     std::size_t mCreationSerial = 0;
+    // Positions in the world's lists by type, of updates, of fixed updates and of starts due.
+    std::uint32_t mTypeSlot = 0;
+    std::uint32_t mStartSlot = 0;
+    std::uint32_t mUpdateSlot = 0;
+    std::uint32_t mFixedSlot = 0;
 };
 
 template <class T>

@@ -10,7 +10,11 @@
 
 namespace Brackenholt {
 
-World::World(Engine* engine) : mEngine(engine) {}
+World::World(Engine* engine)
+    : mEngine(engine),
+      mUpdateList(&Component::mUpdateSlot),
+      mFixedList(&Component::mFixedSlot),
+      mPendingStart(&Component::mStartSlot) {}
 
 World::~World() { Clear(); }
 
@@ -65,9 +69,9 @@ void World::AttachComponent(GameObject& object, std::unique_ptr<Component> compo
 }
 
 void World::IndexComponent(Component* c) {
-    mByType[c->mType].push_back(c);
-    if (c->mCallbacks & kCallsUpdate) mUpdateList.push_back(c);
-    if (c->mCallbacks & kCallsFixedUpdate) mFixedList.push_back(c);
+    mByType.try_emplace(c->mType, &Component::mTypeSlot).first->second.Add(c);
+    if (c->mCallbacks & kCallsUpdate) mUpdateList.Add(c);
+    if (c->mCallbacks & kCallsFixedUpdate) mFixedList.Add(c);
 }
 
 void World::CreateHooks(Component& c) {
@@ -79,7 +83,7 @@ void World::CreateHooks(Component& c) {
         c.OnEnable();
         if (!c.mStarted && !c.mQueuedForStart) {
             c.mQueuedForStart = true;
-            mPendingStart.push_back(&c);
+            mPendingStart.Add(&c);
         }
     }
 }
@@ -95,7 +99,7 @@ void World::OnActivated(GameObject& object) {
     for (auto& c : object.mComponents) {
         if (c->mCreated && !c->mStarted && !c->mQueuedForStart) {
             c->mQueuedForStart = true;
-            mPendingStart.push_back(c.get());
+            mPendingStart.Add(c.get());
         }
     }
 }
@@ -225,8 +229,8 @@ bool World::FlushDestroyed() {
     return any;
 }
 
-// Only the lists that held something removed are compacted: a frame in which one enemy
-// dies must not pay for the ten thousand pickups lying in their own list.
+// Removal leaves holes that the lists close only once they are half empty: a frame in which
+// one enemy dies or one pickup is collected must not pay for the ten thousand lying still.
 void World::CompactIndices(const std::vector<GameObject*>& removedObjects) {
     std::vector<TypeId> types;
     std::vector<const std::string*> tags;
@@ -240,18 +244,19 @@ void World::CompactIndices(const std::vector<GameObject*>& removedObjects) {
             types.push_back(c->mType);
             callbacks |= c->mCallbacks;
             pending = pending || c->mQueuedForStart;
+            if (c->mQueuedForStart) mPendingStart.Remove(c.get());
+            if (auto it = mByType.find(c->mType); it != mByType.end()) it->second.Remove(c.get());
+            if (c->mCallbacks & kCallsUpdate) mUpdateList.Remove(c.get());
+            if (c->mCallbacks & kCallsFixedUpdate) mFixedList.Remove(c.get());
         }
     }
     std::sort(types.begin(), types.end());
     types.erase(std::unique(types.begin(), types.end()), types.end());
-    auto removed = [](const Component* c) { return c->mRemoved; };
-    for (TypeId type : types) {
-        auto it = mByType.find(type);
-        if (it != mByType.end()) std::erase_if(it->second, removed);
-    }
-    if (callbacks & kCallsUpdate) std::erase_if(mUpdateList, removed);
-    if (callbacks & kCallsFixedUpdate) std::erase_if(mFixedList, removed);
-    if (pending) std::erase_if(mPendingStart, removed);
+    for (TypeId type : types)
+        if (auto it = mByType.find(type); it != mByType.end()) it->second.CompactIfSparse();
+    if (callbacks & kCallsUpdate) mUpdateList.CompactIfSparse();
+    if (callbacks & kCallsFixedUpdate) mFixedList.CompactIfSparse();
+    if (pending) mPendingStart.CompactIfSparse();
     std::sort(tags.begin(), tags.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
     tags.erase(std::unique(tags.begin(), tags.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
                tags.end());
@@ -317,15 +322,16 @@ std::vector<GameObject*> World::Roots() const {
 
 void World::RunStarts() {
     // Starts may activate or create more objects; they start in this same pass.
-    for (std::size_t i = 0; i < mPendingStart.size(); ++i) {
+    for (std::size_t i = 0; i < mPendingStart.Size(); ++i) {
         Component* c = mPendingStart[i];
+        if (!c) continue;
         c->mQueuedForStart = false;
         GameObject& o = *c->mObject;
         if (c->mStarted || o.mDestroyed || !o.mActiveInHierarchy) continue;
         c->mStarted = true;
         c->Start();
     }
-    mPendingStart.clear();
+    mPendingStart.Clear();
 }
 
 bool World::IsHeld(const GameObject& object) const {
@@ -337,9 +343,10 @@ bool World::IsHeld(const GameObject& object) const {
 
 void World::RunUpdates() {
     // Updating may create objects and grow the list: index, and only the ones present now.
-    std::size_t count = mUpdateList.size();
+    std::size_t count = mUpdateList.Size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = mUpdateList[i];
+        if (!c) continue;
         const GameObject& o = *c->mObject;
         if (mSceneFrozen && IsHeld(o)) continue;
         if (c->mStarted && o.mActiveInHierarchy && !o.mDestroyed) c->Update();
@@ -347,9 +354,10 @@ void World::RunUpdates() {
 }
 
 void World::RunFixedUpdates() {
-    std::size_t count = mFixedList.size();
+    std::size_t count = mFixedList.Size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = mFixedList[i];
+        if (!c) continue;
         const GameObject& o = *c->mObject;
         if (mSceneFrozen && IsHeld(o)) continue;
         if (c->mStarted && o.mActiveInHierarchy && !o.mDestroyed) c->FixedUpdate();

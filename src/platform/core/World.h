@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Handle.h"
 #include "platform/core/TypeId.h"
 
@@ -124,11 +125,11 @@ private:
     std::vector<std::uint32_t> mFreeSlots;
     std::size_t mNextSerial = 1;
     std::size_t mLiveObjects = 0;
-    std::unordered_map<TypeId, std::vector<Component*>> mByType;
+    std::unordered_map<TypeId, ComponentIndex> mByType;
     std::unordered_map<std::string, std::vector<GameObject*>> mByTag;
-    std::vector<Component*> mUpdateList;
-    std::vector<Component*> mFixedList;
-    std::vector<Component*> mPendingStart;
+    ComponentIndex mUpdateList;
+    ComponentIndex mFixedList;
+    ComponentIndex mPendingStart;
     std::vector<GameObject*> mDestroyQueue;
     bool mIndicesDirty = false;
     bool mSceneFrozen = false;
@@ -149,8 +150,9 @@ std::vector<T*> World::FindAll() const {
     std::vector<T*> out;
     auto it = mByType.find(TypeIdOf<T>());
     if (it == mByType.end()) return out;
-    out.reserve(it->second.size());
-    for (Component* c : it->second) {
+    out.reserve(it->second.Size() - it->second.Holes());
+    for (Component* c : it->second.Items()) {
+        if (!c) continue;
         const GameObject& o = c->Object();
         if (o.ActiveInHierarchy() && !o.IsDestroyed()) out.push_back(static_cast<T*>(c));
     }
@@ -161,7 +163,8 @@ template <class T>
 T* World::FindFirst() const {
     auto it = mByType.find(TypeIdOf<T>());
     if (it == mByType.end()) return nullptr;
-    for (Component* c : it->second) {
+    for (Component* c : it->second.Items()) {
+        if (!c) continue;
         const GameObject& o = c->Object();
         if (o.ActiveInHierarchy() && !o.IsDestroyed()) return static_cast<T*>(c);
     }

@@ -193,6 +193,48 @@ TEST_F(WorldTest, FindByTypeIsInCreationOrderAndSkipsInactiveDestroyedAndTemplat
     EXPECT_EQ(mWorld.FindAll<WorldProbe>().size(), 0u);
 }
 
+// Removal leaves holes that close later: across rounds of removals below and past half of the
+// list, with objects added between them, lookups and updates keep the survivors' creation order
+// and never reach a removed component.
+TEST_F(WorldTest, LookupsAndUpdatesKeepCreationOrderAcrossRemovalsAndCompactions) {
+    std::vector<GameObject*> alive;
+    int next = 0;
+    auto add = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            GameObject* o = Make("o" + std::to_string(next++));
+            o->AddComponent<WorldMarker>();
+            alive.push_back(o);
+        }
+    };
+    auto expected = [&](const std::string& suffix) {
+        Names out;
+        for (GameObject* o : alive) out.push_back(o->Name() + suffix);
+        return out;
+    };
+    auto found = [this] {
+        Names out;
+        for (WorldMarker* m : mWorld.FindAll<WorldMarker>()) out.push_back(m->Object().Name());
+        return out;
+    };
+    add(40);
+    Frame();  // starts
+    // Every fifth, then every other, then all but three: a few holes, then most of the list.
+    for (int stride : {5, 2, 1}) {
+        std::vector<GameObject*> kept;
+        for (std::size_t i = 0; i < alive.size(); ++i) {
+            if (i % stride == 0 && !(stride == 1 && i + 3 >= alive.size())) alive[i]->Destroy();
+            else kept.push_back(alive[i]);
+        }
+        alive = kept;
+        mWorld.FlushDestroyed();
+        EXPECT_EQ(found(), expected("")) << "stride " << stride;
+        EXPECT_EQ(mWorld.FindFirst<WorldMarker>()->Object().Name(), alive.front()->Name());
+        add(6);
+        Frame();  // the new ones start
+        EXPECT_EQ(Frame(), expected(":update")) << "stride " << stride;
+    }
+}
+
 TEST_F(WorldTest, FindWithTagIsInCreationOrderWhenTagsAreSetLater) {
     GameObject* first = mWorld.CreateObject("first");
     GameObject* second = mWorld.CreateObject("second");

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Brackenholt {
+
+class Component;
+
+/// Components in creation order, with O(1) removal: a removed one leaves a hole that readers
+/// skip, and the list closes its holes (keeping the order) once they are half of it. A frame
+/// that removes a few of ten thousand lying pickups must not walk all of them.
+class ComponentIndex {
+public:
+    /// Where each component keeps its position in this list.
+    using SlotMember = std::uint32_t Component::*;
+
+    explicit ComponentIndex(SlotMember slot) : mSlot(slot) {}
+
+    void Add(Component* component);
+    /// Leaves a hole where the component was; it must be in this list.
+    void Remove(Component* component);
+    /// Closes the holes when they are half of the list or more.
+    void CompactIfSparse();
+    void Clear() {
+        mItems.clear();
+        mHoles = 0;
+    }
+
+    /// Entries including holes (null); indexing is stable until the next compaction.
+    std::size_t Size() const { return mItems.size(); }
+    Component* operator[](std::size_t i) const { return mItems[i]; }
+    const std::vector<Component*>& Items() const { return mItems; }
+    std::size_t Holes() const { return mHoles; }
+
+private:
+    SlotMember mSlot;
+    std::vector<Component*> mItems;
+    std::size_t mHoles = 0;
+};
+
+}  // namespace Brackenholt
