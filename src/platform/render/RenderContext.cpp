@@ -151,8 +151,14 @@ void RenderContext::DrawSlicedSprite(const Sprite& sprite, const ScreenSprite& p
     }
     float sw = sprite.Sheet ? static_cast<float>(sprite.Sheet->Width()) : 1;
     float sh = sprite.Sheet ? static_cast<float>(sprite.Sheet->Height()) : 1;
-    const float xs[4] = {0, left, p.Width - right, p.Width};
-    const float ys[4] = {0, top, p.Height - bottom, p.Height};
+    float xs[4] = {0, left, p.Width - right, p.Width};
+    float ys[4] = {0, top, p.Height - bottom, p.Height};
+    // Upright slices meet on whole screen pixels: a software rasteriser leaves a one-pixel gap
+    // where two quads share an edge that falls between pixels.
+    if (placement.Rotation == 0 && !placement.FlipX && !placement.FlipY) {
+        for (float& x : xs) x = std::round(p.Left + x) - p.Left;
+        for (float& y : ys) y = std::round(p.Top + y) - p.Top;
+    }
     const float us[4] = {uv.U0, uv.U0 + b.Left / sw, uv.U1 - b.Right / sw, uv.U1};
     const float vs[4] = {uv.V0, uv.V0 + b.Top / sh, uv.V1 - b.Bottom / sh, uv.V1};
     Rgba8 c = ToRgba8(placement.Tint);

@@ -50,6 +50,16 @@ TEST_F(RenderContextTest, SlicedSpriteKeepsItsBordersAndStretchesTheMiddle) {
         ctx.DrawSlicedSprite(*big, s, 2);
     });
     EXPECT_EQ(Xs(mBackend->Calls()[0]), (std::set<float>{0, 4, 8}));
+
+    DrawOnce([&](RenderContext& ctx) {  // between pixels: the slices still meet on whole ones
+        ScreenSprite s;
+        s.Pixels = Rect{10.4f, 5.6f, 100.3f, 40.2f};
+        ctx.DrawSlicedSprite(*big, s, 1.3f);
+    });
+    std::set<float> ys;
+    for (auto& v : mBackend->Calls()[0].Vertices) ys.insert(v.Y);
+    EXPECT_EQ(Xs(mBackend->Calls()[0]), (std::set<float>{10, 16, 106, 111}));
+    EXPECT_EQ(ys, (std::set<float>{6, 11, 41, 46}));
 }
 
 TEST_F(RenderContextTest, FilledSpriteShowsItsShareFromEitherSide) {
