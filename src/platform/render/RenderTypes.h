@@ -26,6 +26,14 @@ struct FrameStats {
     int Triangles = 0;
 };
 
+/// Sums of FrameStats over a whole process: 64 bits, since a game left running for half a day
+/// draws more than two thousand million triangles.
+struct FrameTotals {
+    std::int64_t DrawCalls = 0;
+    std::int64_t SpritesDrawn = 0;
+    std::int64_t Triangles = 0;
+};
+
 /// An 8-bit RGBA colour.
 struct Rgba8 {
     std::uint8_t R = 255, G = 255, B = 255, A = 255;

@@ -84,7 +84,7 @@ public:
     /// What the last frame drew.
     const FrameStats& LastFrame() const { return mLast; }
     /// Sums over every frame drawn, and the count of frames.
-    const FrameStats& Totals() const { return mTotals; }
+    const FrameTotals& Totals() const { return mTotals; }
     std::uint64_t FramesRendered() const { return mFrames; }
 
     void LateFrame(Engine& engine) override;
@@ -122,7 +122,7 @@ private:
     std::vector<Shot> mScreenshots;
     std::string mScreenshotError;
     FrameStats mLast;
-    FrameStats mTotals;
+    FrameTotals mTotals;
     std::uint64_t mFrames = 0;
 };
 
