@@ -13,16 +13,17 @@ int RecordingAudio::LoadClip(const std::string& name, const std::string& /*path*
 void RecordingAudio::PlayOnce(int clip) { Record(ClipName(clip), false, SoundRecord::Kind::Played); }
 
 int RecordingAudio::PlayLooped(int clip) {
-    const int channel = static_cast<int>(mChannelNames.size());
-    mChannelNames.push_back(ClipName(clip));
-    mActive.insert(channel);
-    Record(mChannelNames.back(), true, SoundRecord::Kind::Played);
+    const int channel = mNextChannel++;
+    const std::string& name = mActive.emplace(channel, ClipName(clip)).first->second;
+    Record(name, true, SoundRecord::Kind::Played);
     return channel;
 }
 
 void RecordingAudio::StopChannel(int channel) {
-    if (mActive.erase(channel) == 0) return;
-    Record(mChannelNames[static_cast<std::size_t>(channel)], true, SoundRecord::Kind::Stopped);
+    const auto playing = mActive.find(channel);
+    if (playing == mActive.end()) return;
+    Record(playing->second, true, SoundRecord::Kind::Stopped);
+    mActive.erase(playing);
 }
 
 void RecordingAudio::NoteRefused(const std::string& name, bool looped) {
@@ -37,6 +38,7 @@ std::vector<std::string> RecordingAudio::PlayedNames() const {
 }
 
 void RecordingAudio::Record(const std::string& name, bool looped, SoundRecord::Kind what) {
+    if (mRecords.size() == kHistory) mRecords.pop_front();
     mRecords.push_back(SoundRecord{mTime.FrameCount(), name, looped, what});
 }
 

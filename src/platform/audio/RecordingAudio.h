@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <set>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,12 @@ struct SoundRecord {
 };
 
 /// The headless backend: plays nothing and records every request, refusal and stop with the
-/// frame it happened in.
+/// frame it happened in. It keeps the newest kHistory records, so that a headless soak of many
+/// runs does not grow without end.
 class RecordingAudio : public AudioBackend {
 public:
+    static constexpr std::size_t kHistory = 1u << 16;
+
     explicit RecordingAudio(const Time& time) : mTime(time) {}
 
     int LoadClip(const std::string& name, const std::string& path) override;
@@ -35,7 +40,7 @@ public:
     void NoteRefused(const std::string& name, bool looped) override;
     int LoopingChannels() const override { return ActiveChannels(); }
 
-    const std::vector<SoundRecord>& Records() const { return mRecords; }
+    const std::deque<SoundRecord>& Records() const { return mRecords; }
     /// The names played once or looped, in order (refusals and stops left out).
     std::vector<std::string> PlayedNames() const;
     /// Looped channels started and not stopped yet.
@@ -50,9 +55,9 @@ private:
 
     const Time& mTime;
     std::vector<std::string> mClipNames;         // by clip id
-    std::vector<std::string> mChannelNames;      // by channel id; channels are never reused
-    std::set<int> mActive;
-    std::vector<SoundRecord> mRecords;
+    std::map<int, std::string> mActive;          // looping channel -> clip name
+    int mNextChannel = 0;                        // channels are never reused
+    std::deque<SoundRecord> mRecords;
     float mMasterVolume = 1;
     float mEffectsVolume = 1;
 };

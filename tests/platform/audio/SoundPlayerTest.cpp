@@ -180,6 +180,23 @@ TEST_F(SoundPlayerTest, LoopEndsWithItsLastHandle) {
     EXPECT_EQ(mRecorder->Records().back().What, Kind::Stopped);
 }
 
+// A headless soak plays for hours: the recorder keeps only its newest records, and a loop
+// started before the oldest kept one still stops under its own name.
+TEST_F(SoundPlayerTest, RecorderKeepsABoundedHistory) {
+    SoundHandle walk = mPlayer->PlayLoop("Walk");
+    for (std::size_t i = 0; i < RecordingAudio::kHistory + 5; ++i) {
+        AdvanceTo(i + 1);
+        mPlayer->Play(i % 2 ? "Hit" : "Coin");
+    }
+    walk.Stop();
+    const auto& records = mRecorder->Records();
+    ASSERT_EQ(records.size(), RecordingAudio::kHistory);
+    EXPECT_EQ(records.back().What, Kind::Stopped);
+    EXPECT_EQ(records.back().Name, "Walk");
+    EXPECT_EQ(records.front().Frame, 7u);  // the loop and the plays of frames 1..6 were dropped
+    EXPECT_EQ(mRecorder->ActiveChannels(), 0);
+}
+
 TEST(SoundPlayerLifetimeTest, HandleOutlivingThePlayerIsInert) {
     ClipFolder folder({"Walk"});
     Time time;
