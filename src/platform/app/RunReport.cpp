@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -15,14 +16,27 @@ namespace {
 
 bool IsBuiltInName(const std::string& name) { return name == "frames" || name == "frame_ms" || name == "objects"; }
 
-// Linear interpolation between the two nearest ranks of sorted values.
-double Percentile(const std::vector<double>& sorted, double fraction) {
-    if (sorted.empty()) return 0;
-    double position = fraction * static_cast<double>(sorted.size() - 1);
-    auto below = static_cast<std::size_t>(position);
-    if (below + 1 >= sorted.size()) return sorted.back();
+double Milliseconds(std::int64_t microseconds) { return static_cast<double>(microseconds) / 1000.0; }
+
+// The value at a rank (0 the shortest) of frames counted by length.
+double ValueAtRank(const std::map<std::int64_t, std::uint64_t>& counts, std::uint64_t rank) {
+    std::uint64_t seen = 0;
+    for (const auto& [microseconds, count] : counts) {
+        seen += count;
+        if (rank < seen) return Milliseconds(microseconds);
+    }
+    return counts.empty() ? 0 : Milliseconds(counts.rbegin()->first);
+}
+
+// Linear interpolation between the two nearest ranks.
+double Percentile(const std::map<std::int64_t, std::uint64_t>& counts, std::size_t frames, double fraction) {
+    if (frames == 0) return 0;
+    double position = fraction * static_cast<double>(frames - 1);
+    auto below = static_cast<std::uint64_t>(position);
+    double low = ValueAtRank(counts, below);
+    if (below + 1 >= frames) return low;
     double weight = position - static_cast<double>(below);
-    return sorted[below] + (sorted[below + 1] - sorted[below]) * weight;
+    return low + (ValueAtRank(counts, below + 1) - low) * weight;
 }
 
 }  // namespace
@@ -33,20 +47,24 @@ void RunReport::AddSection(std::string name, SectionWriter writer) {
     mSections.emplace_back(std::move(name), std::move(writer));
 }
 
+void RunReport::AddFrameTime(double milliseconds) {
+    ++mFramesByMicroseconds[std::llround(milliseconds * 1000.0)];
+    mMaxMilliseconds = mFrames == 0 ? milliseconds : std::max(mMaxMilliseconds, milliseconds);
+    ++mFrames;
+}
+
 RunReport::FrameStats RunReport::FrameTimes() const {
-    std::vector<double> sorted = mFrameTimes;
-    std::sort(sorted.begin(), sorted.end());
     FrameStats stats;
-    stats.Median = Percentile(sorted, 0.5);
-    stats.P95 = Percentile(sorted, 0.95);
-    stats.Max = sorted.empty() ? 0 : sorted.back();
+    stats.Median = Percentile(mFramesByMicroseconds, mFrames, 0.5);
+    stats.P95 = Percentile(mFramesByMicroseconds, mFrames, 0.95);
+    stats.Max = mMaxMilliseconds;
     return stats;
 }
 
 std::string RunReport::ToJson() const {
     FrameStats stats = FrameTimes();
     nlohmann::ordered_json out;
-    out["frames"] = mFrameTimes.size();
+    out["frames"] = mFrames;
     out["frame_ms"] = {{"median", stats.Median}, {"p95", stats.P95}, {"max", stats.Max}};
     out["objects"] = mObjects;
     for (auto& [name, writer] : mSections) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,9 +22,10 @@ public:
         double Max = 0;
     };
 
-    /// One frame's measured length in milliseconds.
-    void AddFrameTime(double milliseconds) { mFrameTimes.push_back(milliseconds); }
-    std::size_t Frames() const { return mFrameTimes.size(); }
+    /// One frame's measured length in milliseconds, kept to the microsecond for the
+    /// percentiles (the maximum exactly).
+    void AddFrameTime(double milliseconds);
+    std::size_t Frames() const { return mFrames; }
     void SetObjectCount(std::size_t count) { mObjects = count; }
     /// Adds a top-level entry `name` whose value is the JSON text the writer returns.
     /// Names are unique and never one of "frames", "frame_ms", "objects".
@@ -35,7 +38,11 @@ public:
     bool WriteFile(const std::string& path, std::string& error) const;
 
 private:
-    std::vector<double> mFrameTimes;
+    // Frames counted by their length in whole microseconds: hours of frames take as much room
+    // as the spread of their lengths, not one entry each.
+    std::map<std::int64_t, std::uint64_t> mFramesByMicroseconds;
+    std::size_t mFrames = 0;
+    double mMaxMilliseconds = 0;
     std::size_t mObjects = 0;
     std::vector<std::pair<std::string, SectionWriter>> mSections;
 };

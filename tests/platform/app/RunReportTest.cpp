@@ -20,6 +20,8 @@ TEST(RunReport, PercentilesInterpolateBetweenRanks) {
         {{7}, 7, 7, 7},
         {{4, 1, 3, 2}, 2.5, 3.85, 4},
         {{5, 5, 5, 100}, 5, 85.75, 100},
+        // Percentiles are kept to the microsecond, so that hours of frames stay small; the maximum exactly.
+        {{16.6666, 16.6666, 33.3334}, 16.667, 31.6664, 33.3334},
     };
     for (const Case& c : cases) {
         RunReport report;
