@@ -26,14 +26,7 @@ void Enemy::DeclareFields(FieldList<Enemy>& f) {
 }
 
 void Enemy::Start() {
-    EnemyGenerator::EnemyCount = EnemyGenerator::EnemyCount.Value() + 1;
-    mCounted = true;
-    // Counted out the moment it is destroyed, so the count always equals the enemies alive.
-    Object().OnDestroyCalled([this] {
-        if (!mCounted) return;
-        mCounted = false;
-        EnemyGenerator::EnemyCount = EnemyGenerator::EnemyCount.Value() - 1;
-    });
+    EnemyGenerator::CountWhileAlive(Object());
 }
 
 void Enemy::FixedUpdate() {

@@ -39,7 +39,6 @@ private:
     void Die();
 
     HurtWindow mHurt;
-    bool mCounted = false;
 };
 
 }  // namespace Brackenholt

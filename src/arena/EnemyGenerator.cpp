@@ -12,6 +12,11 @@ namespace Brackenholt {
 
 BH_REGISTER_COMPONENT(EnemyGenerator);
 
+void EnemyGenerator::CountWhileAlive(GameObject& enemy) {
+    EnemyCount = EnemyCount.Value() + 1;
+    enemy.OnDestroyCalled([] { EnemyCount = EnemyCount.Value() - 1; });  // called once: the list is moved out
+}
+
 ObservableValue<int> EnemyGenerator::EnemyCount{0};
 
 void EnemyGenerator::DeclareFields(FieldList<EnemyGenerator>& f) {

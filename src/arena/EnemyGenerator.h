@@ -21,6 +21,9 @@ public:
 
     /// Enemies alive in the current run.
     static ObservableValue<int> EnemyCount;
+    /// Counts the enemy in now and out the moment it is destroyed, so that the count always
+    /// equals the enemies alive.
+    static void CountWhileAlive(GameObject& enemy);
 
     /// Waves begun so far.
     int WaveCount = 0;

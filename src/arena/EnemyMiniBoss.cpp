@@ -25,14 +25,7 @@ void EnemyMiniBoss::DeclareFields(FieldList<EnemyMiniBoss>& f) {
 }
 
 void EnemyMiniBoss::Start() {
-    EnemyGenerator::EnemyCount = EnemyGenerator::EnemyCount.Value() + 1;
-    mCounted = true;
-    // Counted out the moment it is destroyed, so the count always equals the enemies alive.
-    Object().OnDestroyCalled([this] {
-        if (!mCounted) return;
-        mCounted = false;
-        EnemyGenerator::EnemyCount = EnemyGenerator::EnemyCount.Value() - 1;
-    });
+    EnemyGenerator::CountWhileAlive(Object());
     BuildStates();
     dashStartPos = {};
     dashStartDistanceToPlayer = 0;

@@ -59,7 +59,6 @@ private:
     void SetColor(Color color);
 
     HurtWindow mHurt;
-    bool mCounted = false;
     Vec3 dashStartPos;
     float dashStartDistanceToPlayer = 0;
     float mDashSeconds = 0;
