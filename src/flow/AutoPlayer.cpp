@@ -60,7 +60,7 @@ void AutoPlayer::Send(int kind, Vec2 pixels) {
 
 void AutoPlayer::ReleaseSteering() {
     if (!mSteering) return;
-    Send(static_cast<int>(InputEvent::Type::PointerUp), ScreenCentre());
+    Send(static_cast<int>(InputEvent::Type::PointerUp), mDragOrigin);
     mSteering = false;
 }
 
@@ -154,9 +154,12 @@ void AutoPlayer::Steer(Engine& engine) {
         return;
     }
     Vec2 centre = ScreenCentre();
+    // A resized window moves its centre away from the finger: lift it and land again there.
+    if (mSteering && (centre - mDragOrigin).Length() > 0.5f) ReleaseSteering();
     if (!mSteering) {
         // The touch-down point is read in the frame the finger lands: land now, drag from the next.
-        Send(static_cast<int>(InputEvent::Type::PointerDown), centre);
+        mDragOrigin = centre;
+        Send(static_cast<int>(InputEvent::Type::PointerDown), mDragOrigin);
         mSteering = true;
         return;
     }
@@ -166,7 +169,7 @@ void AutoPlayer::Steer(Engine& engine) {
     Vec2 preferred = (mHeading + wander * 0.3f).Normalized();
     mHeading = AutoSteering::Choose(AutoSteering::Look(engine.GetWorld(), *hero), preferred);
     // Screen y grows downward.
-    Send(static_cast<int>(InputEvent::Type::PointerMove), centre + Vec2{mHeading.x, -mHeading.y} * kDragPixels);
+    Send(static_cast<int>(InputEvent::Type::PointerMove), mDragOrigin + Vec2{mHeading.x, -mHeading.y} * kDragPixels);
 }
 
 void AutoPlayer::BeginFrame(Engine& engine) {

@@ -41,6 +41,7 @@ private:
     Settings mSettings;
     Random mRandom;  // its own draws: the game's random source is the game's alone
     bool mSteering = false;
+    Vec2 mDragOrigin{};  // where the steering finger landed
     bool mTapPending = false;
     Vec2 mTapAt{};
     int mWait = 0;  // frames to wait before the next press, so each screen is seen

@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "arena/Player.h"
 #include "flow/AutoPlayer.h"
 #include "flow/RunTracker.h"
 #include "flow/UIGameOverPanel.h"
 #include "flow/UIGamePassPanel.h"
 #include "game/support/GameHost.h"
 #include "platform/input/Input.h"
+#include "platform/render/NullRenderBackend.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/PanelManager.h"
 #include "progression/ExpUpgradeSystem.h"
 #include "state/Global.h"
@@ -116,6 +119,37 @@ TEST(AutoplayRun, TheSameSeedPlaysTheSameRun) {
     }
     EXPECT_EQ(first, second);
     EXPECT_NE(first.find("\"scene\": \"Game\""), std::string::npos);
+}
+
+// A window resized mid-run (a phone turned, a browser tab resized) moves the screen's centre:
+// the steering finger lifts and lands again, so that every drag is measured from where the
+// finger is down and the hero is not pushed toward the old centre.
+TEST(AutoplayRun, SteeringDragsFromWhereTheFingerLandsAfterAResize) {
+    AutoplayHost play(3);
+    Input& input = *play.Host.GetEngine().Service<Input>();
+    Vec2 landed{};
+    float farthest = 0;  // of a drag after the resize from where its finger landed
+    int dragFramesAfter = 0;
+    bool resized = false;
+    auto watch = [&] {
+        play.Host.Step();
+        if (input.PointerPressed()) landed = input.PointerPosition();
+        else if (resized && input.PointerHeld()) {
+            ++dragFramesAfter;
+            farthest = std::max(farthest, (input.PointerPosition() - landed).Length());
+        }
+    };
+    for (int frame = 0; frame < 3000 && !(Player::Default && Global::CurrentSeconds.Value() > 5); ++frame) watch();
+    ASSERT_NE(Player::Default, nullptr);
+    ASSERT_TRUE(input.PointerHeld());
+    auto* backend = dynamic_cast<NullRenderBackend*>(&play.Host.Services().Render->Backend());
+    ASSERT_NE(backend, nullptr);
+    backend->SetOutputSize(844, 390);
+    resized = true;
+    for (int frame = 0; frame < 300; ++frame) watch();
+    EXPECT_EQ(landed, (Vec2{422, 195}));
+    EXPECT_GT(dragFramesAfter, 100);
+    EXPECT_LE(farthest, 120.5f);
 }
 
 }  // namespace
