@@ -8,6 +8,14 @@
 
 namespace Brackenholt {
 
+void PowerUp::OnCreate() { SetUpdating(mFlyingToPlayer); }
+
+void PowerUp::SetFlyingToPlayer(bool flying) {
+    if (!flying || mFlyingToPlayer) return;
+    mFlyingToPlayer = true;
+    SetUpdating(true);
+}
+
 void PowerUp::Update() {
     if (mFlyingToPlayer) Fly();
 }

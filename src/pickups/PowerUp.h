@@ -17,12 +17,14 @@ public:
 
     /// Once true it stays true.
     bool FlyingToPlayer() const { return mFlyingToPlayer; }
-    void SetFlyingToPlayer(bool flying) { mFlyingToPlayer = mFlyingToPlayer || flying; }
+    void SetFlyingToPlayer(bool flying);
     int FlyingToPlayerFrameCount() const { return mFlyingToPlayerFrameCount; }
 
     /// The effect, called by the flight on arrival; destroys the pickup.
     virtual void Execute() = 0;
 
+    /// Lying pickups wait outside the per-frame pass: a field holds thousands of them.
+    void OnCreate() override;
     void Update() override;
 
 private:

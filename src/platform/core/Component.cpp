@@ -9,6 +9,11 @@ World& Component::GetWorld() const { return mObject->GetWorld(); }
 Engine& Component::GetEngine() const { return mObject->GetWorld().GetEngine(); }
 bool Component::IsDestroyed() const { return mObject->IsDestroyed(); }
 
+void Component::SetUpdating(bool updating) {
+    if (mObject) mObject->GetWorld().SetUpdating(*this, updating);
+    else mUpdating = updating;
+}
+
 const std::string& Component::TypeName() const {
     static const std::string unknown = "component";
     const ComponentType* t = ComponentRegistry::Instance().Find(mType);

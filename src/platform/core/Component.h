@@ -32,6 +32,12 @@ public:
     const std::string& TypeName() const;
     /// True from the moment its object's Destroy was called.
     bool IsDestroyed() const;
+    /// Leaves or rejoins the per-frame Update pass; out of it the component stays enabled and
+    /// hears every other hook. It rejoins at its place by creation among the others, as if it
+    /// had never left; rejoining during the pass takes effect from the next frame. Copies start
+    /// in the pass.
+    void SetUpdating(bool updating);
+    bool IsUpdating() const { return mUpdating; }
 
     /// At once when the object is made, copied or loaded (even while inactive).
     virtual void OnCreate() {}
@@ -63,6 +69,8 @@ private:
     bool mCreated = false;
     bool mQueuedForStart = false;
     bool mRemoved = false;
+    bool mUpdating = true;
+    bool mRejoinQueued = false;  // rejoined during the pass, placed after it
     std::size_t mCreationSerial = 0;
     // Positions in the world's lists by type, of updates, of fixed updates and of starts due.
     std::uint32_t mTypeSlot = 0;

@@ -18,6 +18,9 @@ public:
     explicit ComponentIndex(SlotMember slot) : mSlot(slot) {}
 
     void Add(Component* component);
+    /// Puts the component back at its place by creation among the others, taking a hole near
+    /// there when one is free. Only for lists kept in creation order; it must not be in it.
+    void Insert(Component* component);
     /// Leaves a hole where the component was; it must be in this list.
     void Remove(Component* component);
     /// Closes the holes when they are half of the list or more.
@@ -27,13 +30,17 @@ public:
         mHoles = 0;
     }
 
-    /// Entries including holes (null); indexing is stable until the next compaction.
+    /// Entries including holes (null); indexing is stable until the next compaction or insert.
     std::size_t Size() const { return mItems.size(); }
     Component* operator[](std::size_t i) const { return mItems[i]; }
     const std::vector<Component*>& Items() const { return mItems; }
     std::size_t Holes() const { return mHoles; }
 
 private:
+    /// The first position past every entry created before `serial` (holes skipped).
+    std::size_t UpperPlace(std::size_t serial) const;
+    void Place(std::size_t at, Component* component);
+
     SlotMember mSlot;
     std::vector<Component*> mItems;
     std::size_t mHoles = 0;

@@ -70,8 +70,25 @@ void World::AttachComponent(GameObject& object, std::unique_ptr<Component> compo
 
 void World::IndexComponent(Component* c) {
     mByType.try_emplace(c->mType, &Component::mTypeSlot).first->second.Add(c);
-    if (c->mCallbacks & kCallsUpdate) mUpdateList.Add(c);
+    if ((c->mCallbacks & kCallsUpdate) && c->mUpdating) mUpdateList.Add(c);
     if (c->mCallbacks & kCallsFixedUpdate) mFixedList.Add(c);
+}
+
+void World::SetUpdating(Component& c, bool updating) {
+    if (c.mUpdating == updating) return;
+    c.mUpdating = updating;
+    if (!(c.mCallbacks & kCallsUpdate) || c.mRemoved || c.mObject->mPrototype) return;
+    if (c.mRejoinQueued) return;  // the queue reads the flag when it is placed
+    if (!updating) {
+        mUpdateList.Remove(&c);
+        if (!mInUpdatePass) mUpdateList.CompactIfSparse();
+    } else if (mInUpdatePass) {
+        // Placing it now would shift the entries the pass is walking by index.
+        c.mRejoinQueued = true;
+        mRejoining.push_back(&c);
+    } else {
+        mUpdateList.Insert(&c);
+    }
 }
 
 void World::CreateHooks(Component& c) {
@@ -245,6 +262,10 @@ void World::CompactIndices(const std::vector<GameObject*>& removedObjects) {
             callbacks |= c->mCallbacks;
             pending = pending || c->mQueuedForStart;
             if (c->mQueuedForStart) mPendingStart.Remove(c.get());
+            if (c->mRejoinQueued) {
+                c->mRejoinQueued = false;
+                std::erase(mRejoining, c.get());
+            }
             if (auto it = mByType.find(c->mType); it != mByType.end()) it->second.Remove(c.get());
             if (c->mCallbacks & kCallsUpdate) mUpdateList.Remove(c.get());
             if (c->mCallbacks & kCallsFixedUpdate) mFixedList.Remove(c.get());
@@ -344,6 +365,7 @@ bool World::IsHeld(const GameObject& object) const {
 void World::RunUpdates() {
     // Updating may create objects and grow the list: index, and only the ones present now.
     std::size_t count = mUpdateList.Size();
+    mInUpdatePass = true;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = mUpdateList[i];
         if (!c) continue;
@@ -351,6 +373,14 @@ void World::RunUpdates() {
         if (mSceneFrozen && IsHeld(o)) continue;
         if (c->mStarted && o.mActiveInHierarchy && !o.mDestroyed) c->Update();
     }
+    mInUpdatePass = false;
+    auto rejoining = std::move(mRejoining);
+    mRejoining.clear();
+    for (Component* c : rejoining) {
+        c->mRejoinQueued = false;
+        if (c->mUpdating) mUpdateList.Insert(c);
+    }
+    mUpdateList.CompactIfSparse();
 }
 
 void World::RunFixedUpdates() {

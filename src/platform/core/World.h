@@ -105,6 +105,8 @@ public:
     GameObject* Resolve(std::uint32_t slot, std::uint32_t generation) const;
     void OnActivated(GameObject& object);
     void OnTagChanged(GameObject& object, const std::string& oldTag);
+    // Used by Component::SetUpdating.
+    void SetUpdating(Component& component, bool updating);
 
 private:
     struct Slot {
@@ -130,6 +132,8 @@ private:
     ComponentIndex mUpdateList;
     ComponentIndex mFixedList;
     ComponentIndex mPendingStart;
+    std::vector<Component*> mRejoining;  // rejoined the update pass while it ran
+    bool mInUpdatePass = false;
     std::vector<GameObject*> mDestroyQueue;
     bool mIndicesDirty = false;
     bool mSceneFrozen = false;

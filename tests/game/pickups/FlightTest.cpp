@@ -87,10 +87,17 @@ TEST_F(FlightTest, TheCollectingAreaStartsFlightsButAHeartStaysAtFullHealth) {
     for (Case c : {Case{"Exp", 3, true}, Case{"Coin", 3, true}, Case{"HP", 2, true}, Case{"HP", 3, false}}) {
         Global::HP = c.HP;
         PowerUp& pickup = SpawnPickup(c.Kind, {0.8f, 0.6f});
+        ObjectHandle handle = pickup.Object().Handle();
+        EXPECT_FALSE(pickup.IsUpdating()) << "a lying pickup waits outside the per-frame pass";
         Step(5);  // seen, then touched at the next physics step
         EXPECT_EQ(pickup.FlyingToPlayer(), c.Flies) << c.Kind << " at " << c.HP << " hit points";
-        pickup.Object().Destroy();
-        Step();
+        EXPECT_EQ(pickup.IsUpdating(), c.Flies) << c.Kind;
+        if (c.Flies) {
+            EXPECT_TRUE(StepUntilGone(handle, 60)) << c.Kind << " reaches the hero";
+        } else {
+            pickup.Object().Destroy();
+            Step();
+        }
     }
 }
 

@@ -235,6 +235,122 @@ TEST_F(WorldTest, LookupsAndUpdatesKeepCreationOrderAcrossRemovalsAndCompactions
     }
 }
 
+// Logs the hooks other than Update, to show that a component out of the pass still hears them.
+struct PassProbe : Component {
+    Names* Log = nullptr;
+    void Note(const std::string& what) {
+        if (Log) Log->push_back(Object().Name() + ":" + what);
+    }
+    void Start() override { Note("start"); }
+    void Update() override { Note("update"); }
+    void FixedUpdate() override { ++FixedSteps; }  // counted: a frame may hold a physics step or not
+    int FixedSteps = 0;
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+TEST_F(WorldTest, AComponentOutOfTheUpdatePassStaysEnabledAndHearsItsOtherHooks) {
+    GameObject* o = mWorld.CreateObject("p");
+    auto* probe = o->AddComponent<PassProbe>();
+    probe->Log = &mLog;
+    probe->SetUpdating(false);  // before its first frame: it still starts
+    EXPECT_FALSE(probe->IsUpdating());
+    EXPECT_EQ(Frame(), (Names{"p:start"}));
+    mLog.clear();
+    int steps = probe->FixedSteps;
+    mWorld.RunFixedUpdates();
+    EXPECT_EQ(probe->FixedSteps, steps + 1);
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(mLog, (Names{"p:disable", "p:enable"}));
+    EXPECT_TRUE(o->ActiveInHierarchy());
+    EXPECT_EQ(Frame(), Names{});
+    o->Destroy();
+    EXPECT_EQ(Frame(), (Names{"p:disable", "p:destroy"})) << "destroyed while out of the pass";
+    EXPECT_EQ(Frame(), Names{});
+}
+
+TEST_F(WorldTest, LeavingAndRejoiningKeepsTheOthersOrderAndRejoinsAtThePlaceByCreation) {
+    GameObject* a = Make("a");
+    GameObject* b = Make("b");
+    GameObject* c = Make("c");
+    Frame();
+    Probe(b)->SetUpdating(false);
+    Probe(b)->SetUpdating(false);
+    EXPECT_EQ(Frame(), (Names{"a:update", "c:update"}));
+    Make("d");
+    Frame();
+    Probe(b)->SetUpdating(true);
+    Probe(b)->SetUpdating(true);  // twice is once
+    EXPECT_EQ(Frame(), (Names{"a:update", "b:update", "c:update", "d:update"}));
+
+    // During the pass: leaving takes effect at once, rejoining from the next frame on.
+    Probe(a)->OnUpdate = [&](WorldProbe&) {
+        Probe(c)->SetUpdating(false);
+        Probe(b)->SetUpdating(false);
+        Probe(b)->SetUpdating(true);
+    };
+    EXPECT_EQ(Frame(), (Names{"a:update", "d:update"}));
+    Probe(a)->OnUpdate = [&](WorldProbe&) { Probe(c)->SetUpdating(true); };
+    EXPECT_EQ(Frame(), (Names{"a:update", "b:update", "d:update"}));
+    Probe(a)->OnUpdate = nullptr;
+    EXPECT_EQ(Frame(), (Names{"a:update", "b:update", "c:update", "d:update"}));
+
+    // Rejoined in the pass and destroyed in it too: removed with the rest at the frame's end.
+    Probe(a)->OnUpdate = [&](WorldProbe&) {
+        Probe(b)->SetUpdating(false);
+        Probe(b)->SetUpdating(true);
+        b->Destroy();
+    };
+    EXPECT_EQ(Frame(), (Names{"a:update", "c:update", "d:update", "b:destroy"}));
+    Probe(a)->OnUpdate = nullptr;
+    EXPECT_EQ(Frame(), (Names{"a:update", "c:update", "d:update"}));
+}
+
+// Many leave and rejoin in random turns while others are made and destroyed, so that the
+// update list fills holes, slides entries up to the nearest hole and closes its holes: the
+// pass always visits exactly those in it, in creation order.
+TEST_F(WorldTest, UpdatesStayInCreationOrderThroughManyLeavesRejoinsAndRemovals) {
+    std::vector<GameObject*> made;
+    std::vector<bool> in;
+    auto add = [&] {
+        made.push_back(Make("o" + std::to_string(made.size())));
+        in.push_back(true);
+    };
+    for (int i = 0; i < 64; ++i) add();
+    Frame();
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 120; ++round) {
+        for (int k = 0, n = static_cast<int>(next(12)); k < n; ++k) {
+            std::size_t i = next(static_cast<std::uint32_t>(made.size()));
+            if (!made[i]) continue;
+            // Mostly leaving early on, mostly rejoining later: runs of holes, then full stretches.
+            bool leave = next(100) < (round < 60 ? 70u : 30u);
+            Probe(made[i])->SetUpdating(!leave);
+            in[i] = !leave;
+        }
+        if (round % 7 == 3) add();
+        if (round % 5 == 1) {
+            std::size_t i = next(static_cast<std::uint32_t>(made.size()));
+            if (made[i]) {
+                made[i]->Destroy();
+                made[i] = nullptr;
+                mWorld.FlushDestroyed();
+            }
+        }
+        Frame();  // the newly made start
+        Names expected;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (made[i] && in[i]) expected.push_back(made[i]->Name() + ":update");
+        ASSERT_EQ(Frame(), expected) << "round " << round;
+    }
+}
+
 TEST_F(WorldTest, FindWithTagIsInCreationOrderWhenTagsAreSetLater) {
     GameObject* first = mWorld.CreateObject("first");
     GameObject* second = mWorld.CreateObject("second");
