@@ -57,7 +57,8 @@ std::string StoreSeed(CommandLineOptions& o, std::string_view v) {
 
 std::string StoreFixedDt(CommandLineOptions& o, std::string_view v) {
     auto n = ParseNumber(v);
-    if (!n || *n <= 0 || *n > std::numeric_limits<float>::max()) return "expects seconds above 0";
+    // Checked as the float it is kept in: 1e-50 is above 0 but rounds to a frame of none.
+    if (!n || *n > std::numeric_limits<float>::max() || !(static_cast<float>(*n) > 0)) return "expects seconds above 0";
     o.FixedDeltaTime = static_cast<float>(*n);
     return {};
 }

@@ -71,6 +71,7 @@ TEST(CommandLine, UnknownOrMalformedOptionsGiveUsageAndTwo) {
         {"--fixed-dt", "abc"},
         {"--fixed-dt", "inf"},
         {"--fixed-dt", "nan"},
+        {"--fixed-dt", "1e-50"},  // above 0, but no frame time as a float
         {"--scene"},
         {"--report="},
         {"--headless=yes"},
