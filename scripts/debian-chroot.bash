@@ -105,6 +105,8 @@ deb $FRESH_MIRROR bookworm-updates main
 deb ${FRESH_MIRROR}-security bookworm-security main
 SOURCES
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # The system is thrown away afterwards: dpkg need not sync every file it unpacks.
+    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/brackenholt-unsafe-io"
 }
 
 # What programs inside need of the kernel: /proc, /sys, ptys and shared memory.
