@@ -1,6 +1,7 @@
 #pragma once
 #include "flow/ScreenPanel.h"
 #include "platform/core/Fields.h"
+#include "platform/core/PauseClaim.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -21,6 +22,10 @@ public:
         f.Add("BtnBackToStart", &UIGameOverPanel::BtnBackToStart).Add("SummaryText", &UIGameOverPanel::SummaryText);
     }
     void OnInit(std::shared_ptr<PanelData> data) override;
+    void OnClose() override { mPause.Release(); }
+
+private:
+    PauseClaim mPause;
 };
 
 }  // namespace Brackenholt

@@ -1,6 +1,7 @@
 #pragma once
 #include "flow/ScreenPanel.h"
 #include "platform/core/Fields.h"
+#include "platform/core/PauseClaim.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -22,6 +23,9 @@ public:
     }
     void OnInit(std::shared_ptr<PanelData> data) override;
     void OnClose() override;
+
+private:
+    PauseClaim mPause;
 };
 
 }  // namespace Brackenholt
