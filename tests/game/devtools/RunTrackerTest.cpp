@@ -123,5 +123,28 @@ TEST_F(RunTrackerTest, AChestCountsWhenItsPanelOpensAndAgainWhenItsButtonConfirm
     EXPECT_EQ(Game()["chests_confirmed"], 1);
 }
 
+// Scene names come from content and the command line; the report is written at exit, where
+// text that is not JSON would stop the game.
+TEST_F(RunTrackerTest, NamesWithQuotesControlCharactersOrBrokenUtf8StillMakeJson) {
+    struct Case {
+        std::string Name;
+        std::string Written;
+    };
+    const std::vector<Case> cases = {
+        {"Say \"hi\"\\", "Say \"hi\"\\"},
+        {std::string("Bell\x07Tab\tLine\n", 14), std::string("Bell\x07Tab\tLine\n", 14)},
+        {"Half \xE6\x97", "Half \xEF\xBF\xBD"},  // a cut character becomes one replacement character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        mHost.GetWorld().RegisterScene(c.Name, [](World&) {});
+        mHost.GetWorld().LoadScene(c.Name);
+        mHost.Step(1);
+        nlohmann::json game = nlohmann::json::parse(mRuns->GameJson(), nullptr, false);
+        ASSERT_FALSE(game.is_discarded()) << mRuns->GameJson();
+        EXPECT_EQ(game["scene"], c.Written);
+    }
+}
+
 }  // namespace
 }  // namespace Brackenholt
