@@ -40,14 +40,7 @@ public:
     void Raise(const std::string& key, int levels) {
         for (int i = 0; i < levels; ++i) Upgrades().Find(key)->Upgrade();
     }
-    GameObject& SpawnBoss(Vec2 at) {
-        GameObject* prototype = FindTemplate(mHost.GetEngine(), "MiniBoss");
-        if (!prototype) throw std::runtime_error("no MiniBoss template");
-        GameObject* boss = mHost.GetWorld().Instantiate(*prototype);
-        boss->SetPosition(Vec3{at, 0});
-        boss->SetActive(true);
-        return *boss;
-    }
+    GameObject& SpawnBoss(Vec2 at) { return mHost.SpawnTemplate("MiniBoss", at); }
     nlohmann::json Game() const { return nlohmann::json::parse(mRuns->GameJson()); }
     nlohmann::json Runs() const { return nlohmann::json::parse(mRuns->RunsJson()); }
 
