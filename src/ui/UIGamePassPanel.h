@@ -10,6 +10,7 @@ class UIGamePassPanel : public EndScreenPanel<UIGamePassPanelData> {
 public:
     static constexpr const char* Name = "UIGamePassPanel";
 
+    UIGamePassPanel() : EndScreenPanel(Name) {}
     void OnInit(std::shared_ptr<PanelData> data) override;
 };
 
