@@ -18,6 +18,7 @@
 #include "platform/ui/ElementBinding.h"
 #include "platform/ui/PanelManager.h"
 #include "state/Global.h"
+#include "ui/GameAudio.h"
 #include "ui/UIGamePanel.h"
 
 namespace Brackenholt {
@@ -56,6 +57,11 @@ std::string CheckNamedContent(Engine& engine) {
             if (!sound->HasClip(name))
                 return fmt::format("{}/sounds/{}.wav: the game plays this sound, but it is missing or unreadable", dir,
                                    name);
+    if (auto* sound = engine.Service<SoundPlayer>())
+        for (const char* track : {MusicTrack::Title, MusicTrack::Run})
+            if (!sound->HasMusic(track))
+                return fmt::format("{}/music/{}.ogg: the game plays this music, but it is missing or unreadable", dir,
+                                   track);
     return {};
 }
 

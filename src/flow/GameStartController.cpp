@@ -3,11 +3,15 @@
 #include "flow/UIGameStartPanel.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/ui/PanelManager.h"
+#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 
 BH_REGISTER_COMPONENT(GameStartController);
 
-void GameStartController::Start() { Panels().Open<UIGameStartPanel>(); }
+void GameStartController::Start() {
+    PlayMusic(MusicTrack::Title);
+    Panels().Open<UIGameStartPanel>();
+}
 
 }  // namespace Brackenholt

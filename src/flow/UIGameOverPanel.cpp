@@ -14,7 +14,8 @@ void UIGameOverPanel::OnInit(std::shared_ptr<PanelData> data) {
     TakeData(data);
     GetEngine().GetTime().SetTimeScale(0);
     if (Text* summary = SummaryText.Get()) summary->SetText(RunSummary::Now().Text());
-    // No sound of its own: the hero has just played "Die".
+    // No sound of its own: the hero has just played "Die", and the run's music gives way to it.
+    StopMusic();
     BtnBackToStart->OnClick()
         .Subscribe([this] {
             PlaySfx("ButtonClick");

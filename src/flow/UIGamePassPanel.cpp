@@ -22,6 +22,7 @@ void UIGamePassPanel::OnInit(std::shared_ptr<PanelData> data) {
             engine.GetWorld().LoadScene("GameStart");
         })
         .BindTo(Object());
+    StopMusic();  // the fanfare has the moment to itself
     PlaySfx("GamePass");
 }
 
