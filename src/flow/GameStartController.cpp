@@ -1,9 +1,9 @@
 #include "flow/GameStartController.h"
 
-#include "flow/UIGameStartPanel.h"
+#include "audio/GameAudio.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/ui/PanelManager.h"
-#include "ui/GameAudio.h"
+#include "ui/UIGameStartPanel.h"
 
 namespace Brackenholt {
 

@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/ui/PanelManager.h"
-#include "ui/GameAudio.h"
+#include "audio/GameAudio.h"
 #include "ui/UIGamePanel.h"
 
 namespace Brackenholt {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "flow/UIGameOverPanel.h"
-#include "flow/UIGameStartPanel.h"
 #include "game/support/GameHost.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/PanelManager.h"
 #include "state/Global.h"
+#include "ui/UIGameOverPanel.h"
+#include "ui/UIGameStartPanel.h"
 
 namespace Brackenholt {
 namespace {
