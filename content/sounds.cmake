@@ -1,7 +1,7 @@
 # Sounds: every content/sounds/<Name>.json parameter file is synthesized by the sfxgen tool
-# into ${CONTENT_OUT}/sounds/<Name>.wav (and <Name>.2.wav, ... for its extra takes), levelled
-# to the loudness targets of content/sounds/mix/targets.json. Only the WAVs go to the content
-# folder.
+# into ${CONTENT_OUT}/sounds/<Name>.ogg (and <Name>.2.ogg, ... for its extra takes), levelled
+# to the loudness targets of content/sounds/mix/targets.json. Ogg Vorbis, not WAV: the web
+# page fetches every sound. Only the clips go to the content folder.
 file(GLOB SOUND_PARAMS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sounds/*.json)
 set(SOUND_TARGETS ${CMAKE_CURRENT_SOURCE_DIR}/sounds/mix/targets.json)
 foreach(params ${SOUND_PARAMS})
@@ -12,15 +12,15 @@ foreach(params ${SOUND_PARAMS})
   if(no_takes)
     set(takes 1)
   endif()
-  set(wavs ${CONTENT_OUT}/sounds/${name}.wav)
+  set(wavs ${CONTENT_OUT}/sounds/${name}.ogg)
   foreach(take RANGE 2 ${takes})
     if(take GREATER 1)
-      list(APPEND wavs ${CONTENT_OUT}/sounds/${name}.${take}.wav)
+      list(APPEND wavs ${CONTENT_OUT}/sounds/${name}.${take}.ogg)
     endif()
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${params})
   add_custom_command(OUTPUT ${wavs}
-    COMMAND sfxgen ${params} ${CONTENT_OUT}/sounds/${name}.wav --targets ${SOUND_TARGETS}
+    COMMAND sfxgen ${params} ${CONTENT_OUT}/sounds/${name}.ogg --targets ${SOUND_TARGETS}
     DEPENDS sfxgen ${params} ${SOUND_TARGETS}
     COMMENT "Synthesizing sound ${name}"
     VERBATIM)

@@ -55,7 +55,7 @@ std::string CheckNamedContent(Engine& engine) {
     if (auto* sound = engine.Service<SoundPlayer>())
         for (const char* name : kSounds)
             if (!sound->HasClip(name))
-                return fmt::format("{}/sounds/{}.wav: the game plays this sound, but it is missing or unreadable", dir,
+                return fmt::format("{}/sounds/{}.ogg: the game plays this sound, but it is missing or unreadable", dir,
                                    name);
     if (auto* sound = engine.Service<SoundPlayer>())
         for (const char* track : {MusicTrack::Title, MusicTrack::Run})

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "OggWriter.h"
 #include "Sequencer.h"
 #include "Song.h"
+#include "sfxgen/OggWriter.h"
 #include "sfxgen/SfxSynth.h"
 #include "sfxgen/WavWriter.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     }
     try {
         const std::vector<float> loop = MusicGen::Sequencer::Render(song);
-        MusicGen::OggWriter::Write(out, loop, SfxGen::SfxSynth::SampleRate, static_cast<float>(song.Quality));
+        SfxGen::OggWriter::Write(out, loop, SfxGen::SfxSynth::SampleRate, static_cast<float>(song.Quality), true);
         if (withWav) SfxGen::WavWriter::Write(argv[4], loop, SfxGen::SfxSynth::SampleRate);
     } catch (const std::runtime_error& e) {
         std::error_code ignored;

@@ -1,6 +1,7 @@
-// sfxgen: synthesizes one sound effect from its parameter file into a WAV file (and one more
-// file per extra take, OUT.2.wav, OUT.3.wav, ...), levelled to its kind's loudness target.
-//   sfxgen PARAMS.json OUT.wav [--targets TARGETS.json]
+// sfxgen: synthesizes one sound effect from its parameter file into an Ogg Vorbis or WAV file,
+// as OUT's extension says (and one more file per extra take, OUT.2.ogg, OUT.3.ogg, ...),
+// levelled to its kind's loudness target.
+//   sfxgen PARAMS.json OUT.ogg|OUT.wav [--targets TARGETS.json]
 //   sfxgen --measure FILE.wav...   prints loudness, peak, DC offset and length of each file
 // Exit codes: 0 done, 1 the output could not be written, 2 usage error, 3 bad parameters.
 #include <cmath>
@@ -14,6 +15,7 @@
 
 #include "Loudness.h"
 #include "LoudnessTargets.h"
+#include "OggWriter.h"
 #include "SfxParams.h"
 #include "SfxSynth.h"
 #include "WavReader.h"
@@ -32,6 +34,17 @@ std::string ReadText(const std::string& path) {
 std::filesystem::path TakePath(const std::filesystem::path& out, std::size_t take) {
     if (take == 0) return out;
     return out.parent_path() / (out.stem().string() + "." + std::to_string(take + 1) + out.extension().string());
+}
+
+// Short clips keep their attacks at this quality; below it the hits smear.
+constexpr float kClipQuality = 0.4f;
+
+void WriteClip(const std::filesystem::path& path, const std::vector<float>& samples) {
+    if (path.extension() == ".ogg") {
+        OggWriter::Write(path, samples, SfxSynth::SampleRate, kClipQuality, false);
+    } else {
+        WavWriter::Write(path, samples, SfxSynth::SampleRate);
+    }
 }
 
 // Scales the clip to its kind's loudness; the ceiling wins over the target.
@@ -84,7 +97,7 @@ int Synthesize(const std::string& source, const std::filesystem::path& out, cons
             }
             std::vector<float> samples = SfxSynth::Render(p);
             if (!p.Kind.empty()) Level(samples, targets.Kinds.at(p.Kind), targets.CeilingDb);
-            WavWriter::Write(TakePath(out, take), samples, SfxSynth::SampleRate);
+            WriteClip(TakePath(out, take), samples);
         }
     } catch (const std::runtime_error& e) {
         std::error_code ignored;
@@ -102,7 +115,8 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--measure") return Measure(argc, argv);
     const bool withTargets = argc == 5 && std::string(argv[3]) == "--targets";
     if (argc != 3 && !withTargets) {
-        std::fprintf(stderr, "usage: sfxgen PARAMS.json OUT.wav [--targets TARGETS.json] | sfxgen --measure FILE.wav...\n");
+        std::fprintf(stderr,
+                     "usage: sfxgen PARAMS.json OUT.ogg|OUT.wav [--targets TARGETS.json] | sfxgen --measure FILE.wav...\n");
         return 2;
     }
     return Synthesize(argv[1], argv[2], withTargets ? argv[4] : "");

@@ -9,7 +9,7 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
 
-    /// Loads a WAV file as a clip of the sound `name` (a sound may have several takes, each
+    /// Loads an Ogg Vorbis or WAV file as a clip of the sound `name` (a sound may have several takes, each
     /// its own clip); -1 when it cannot be read.
     virtual int LoadClip(const std::string& name, const std::string& path) = 0;
     virtual void PlayOnce(int clip) = 0;

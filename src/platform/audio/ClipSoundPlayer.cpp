@@ -83,7 +83,9 @@ void ClipSoundPlayer::LoadClips(const std::string& folder) {
         std::filesystem::path File;
     };
     std::vector<Take> takes;
-    for (const auto& file : FilesWithExtension(folder, ".wav")) {
+    std::vector<std::filesystem::path> files = FilesWithExtension(folder, ".ogg");
+    for (const auto& wav : FilesWithExtension(folder, ".wav")) files.push_back(wav);
+    for (const auto& file : files) {
         auto [name, number] = TakeOf(file.stem().string());
         takes.push_back(Take{name, number, file});
     }
@@ -91,7 +93,7 @@ void ClipSoundPlayer::LoadClips(const std::string& folder) {
         return Folded(a.Name) != Folded(b.Name) ? Folded(a.Name) < Folded(b.Name) : a.Number < b.Number;
     });
     for (const Take& take : takes) {
-        // Extra takes without the sound's own file are no sound: "Coin" is Coin.wav.
+        // Extra takes without the sound's own file are no sound: "Coin" is Coin.ogg.
         if (take.Number > 1 && !mClips.count(Folded(take.Name))) continue;
         const int id = mBackend->LoadClip(take.Name, take.File.string());
         if (id < 0) continue;

@@ -15,12 +15,12 @@ class Engine;
 class Time;
 
 /// The sound player of the game: the clips of one folder, played by name on a backend, with
-/// the frame of each request taken from the engine's time. A name with several takes
-/// (<Name>.wav, <Name>.2.wav, ...) plays them in turn, so a sound heard many times a second
+/// the frame of each request taken from the engine's time. Clips are Ogg Vorbis or WAV files.
+/// A name with several takes (<Name>.ogg, <Name>.2.ogg, ...) plays them in turn, so a sound heard many times a second
 /// does not repeat one sample. Music tracks are the <Name>.ogg files of a second folder.
 class ClipSoundPlayer : public SoundPlayer {
 public:
-    /// Loads every <Name>.wav in `clipFolder` and every <Name>.ogg in `musicFolder` through
+    /// Loads every <Name>.ogg or .wav in `clipFolder` and every <Name>.ogg in `musicFolder` through
     /// `backend`; a missing folder gives none.
     ClipSoundPlayer(std::unique_ptr<AudioBackend> backend, const Time& time, const std::string& clipFolder,
                     const std::string& musicFolder = "");

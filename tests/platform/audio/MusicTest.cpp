@@ -1,7 +1,6 @@
 // The built music: each song's loop is exactly as long as its score, its seam flows, and the
 // real mixer repeats it without a gap; the two volumes move only their own sounds.
 #include <gtest/gtest.h>
-#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "OfflineMix.h"
+#include "OggDecode.h"
 #include "musicgen/Sequencer.h"
 #include "musicgen/Song.h"
 #include "sfxgen/Loudness.h"
@@ -27,27 +27,8 @@ const fs::path kSongs = fs::path(BRACKENHOLT_SOURCE_DIR) / "content" / "music";
 const fs::path kBuilt = fs::path(BRACKENHOLT_CONTENT_DIR) / "music";
 const std::vector<std::string> kTracks = {"Title", "Run"};
 
-struct Decoded {
-    int Rate = 0;
-    int Channels = 0;
-    long LoopLength = -1;
-    std::vector<float> Samples;  // the first channel
-};
-
-Decoded Decode(const fs::path& path) {
-    Decoded d;
-    OggVorbis_File file;
-    if (ov_fopen(path.c_str(), &file) != 0) return d;
-    const vorbis_info* info = ov_info(&file, -1);
-    d.Rate = static_cast<int>(info->rate);
-    d.Channels = info->channels;
-    if (const char* tag = vorbis_comment_query(ov_comment(&file, -1), "LOOPLENGTH", 0)) d.LoopLength = std::atol(tag);
-    float** pcm = nullptr;
-    int section = 0;
-    for (long n; (n = ov_read_float(&file, &pcm, 4096, &section)) > 0;) d.Samples.insert(d.Samples.end(), pcm[0], pcm[0] + n);
-    ov_clear(&file);
-    return d;
-}
+using Decoded = Testing::DecodedOgg;
+constexpr auto Decode = Testing::DecodeOgg;
 
 MusicGen::Song ReadSong(const std::string& name) {
     std::ifstream in(kSongs / (name + ".json"));

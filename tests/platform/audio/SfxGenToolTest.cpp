@@ -54,10 +54,10 @@ TEST_F(SfxGenToolTest, SameParametersGiveTheSameFile) {
     for (const char* name : {"Walk", "Bomb", "GamePass", "Hit.4"}) {
         const std::string stem = std::string(name).substr(0, std::string(name).find('.'));
         std::string errors;
-        ASSERT_EQ(Run(kParams / (stem + ".json"), mDir / (stem + ".wav"), errors), 0) << errors;
-        const std::string built = ReadAll(fs::path(BRACKENHOLT_CONTENT_DIR) / "sounds" / (std::string(name) + ".wav"));
+        ASSERT_EQ(Run(kParams / (stem + ".json"), mDir / (stem + ".ogg"), errors), 0) << errors;
+        const std::string built = ReadAll(fs::path(BRACKENHOLT_CONTENT_DIR) / "sounds" / (std::string(name) + ".ogg"));
         EXPECT_FALSE(built.empty());
-        EXPECT_EQ(ReadAll(mDir / (std::string(name) + ".wav")), built) << name;
+        EXPECT_EQ(ReadAll(mDir / (std::string(name) + ".ogg")), built) << name;
     }
 }
 

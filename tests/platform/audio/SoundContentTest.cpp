@@ -1,4 +1,4 @@
-// The built sounds: every name the game plays exists as a short WAV, "Walk" loops without a
+// The built sounds: every name the game plays exists as a short clip, "Walk" loops without a
 // seam, and the set is levelled to its stated targets with no DC and no clicks.
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "OggDecode.h"
 #include "platform/audio/ClipSoundPlayer.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/core/Time.h"
 #include "sfxgen/Loudness.h"
 #include "sfxgen/SfxParams.h"
 #include "sfxgen/SfxSynth.h"
-#include "sfxgen/WavReader.h"
 
 namespace Brackenholt {
 namespace {
@@ -43,25 +43,23 @@ struct Wav {
     double Seconds() const { return Rate ? static_cast<double>(Samples.size()) / Rate : 0; }
 };
 
-// The synthesizer's reader, kept in the 16-bit steps the files hold; an unreadable file gives
-// an empty Wav.
+// A built clip, decoded and kept in 16-bit steps; an unreadable file gives an empty Wav.
 Wav ReadWav(const fs::path& path) {
     Wav wav;
-    try {
-        const SfxGen::WavData data = SfxGen::WavReader::Read(path);
-        wav.Channels = data.Channels;
-        wav.Rate = data.SampleRate;
-        wav.Bits = 16;
-        for (float s : data.Samples) wav.Samples.push_back(static_cast<std::int16_t>(std::lround(s * 32768.0f)));
-    } catch (const std::runtime_error&) {
-    }
+    const Testing::DecodedOgg data = Testing::DecodeOgg(path);
+    wav.Channels = data.Channels;
+    wav.Rate = data.Rate;
+    wav.Bits = 16;
+    for (float s : data.Samples)
+        wav.Samples.push_back(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)));
     return wav;
 }
+
 
 TEST(SoundContentTest, EveryGameSoundIsAShortAudibleClip) {
     for (const std::string& name : kSoundNames) {
         SCOPED_TRACE(name);
-        const Wav wav = ReadWav(kSoundDir / (name + ".wav"));
+        const Wav wav = ReadWav(kSoundDir / (name + ".ogg"));
         ASSERT_EQ(wav.Channels, 1);
         EXPECT_EQ(wav.Rate, 44100);
         EXPECT_EQ(wav.Bits, 16);
@@ -76,7 +74,7 @@ TEST(SoundContentTest, EveryGameSoundIsAShortAudibleClip) {
 
 TEST(SoundContentTest, ClipsAreDistinct) {
     std::vector<std::vector<std::int16_t>> clips;
-    for (const std::string& name : kSoundNames) clips.push_back(ReadWav(kSoundDir / (name + ".wav")).Samples);
+    for (const std::string& name : kSoundNames) clips.push_back(ReadWav(kSoundDir / (name + ".ogg")).Samples);
     for (std::size_t i = 0; i < clips.size(); ++i)
         for (std::size_t j = i + 1; j < clips.size(); ++j)
             EXPECT_NE(clips[i], clips[j]) << kSoundNames[i] << " and " << kSoundNames[j] << " are the same sound";
@@ -92,7 +90,7 @@ TEST(SoundContentTest, PlayerFindsExactlyTheGameSounds) {
 }
 
 TEST(SoundContentTest, WalkLoopsSeamlessly) {
-    const std::vector<std::int16_t> s = ReadWav(kSoundDir / "Walk.wav").Samples;
+    const std::vector<std::int16_t> s = ReadWav(kSoundDir / "Walk.ogg").Samples;
     ASSERT_GT(s.size(), 100u);
     auto at = [&](std::size_t i) { return static_cast<int>(s[i % s.size()]); };
     // Steps and slope changes between neighbours inside the clip: what "normal" looks like.
@@ -123,15 +121,15 @@ nlohmann::json ReadJson(const fs::path& path) {
 
 // Every clip of a sound: its first take and the ones after it.
 std::vector<fs::path> TakesOf(const std::string& name) {
-    std::vector<fs::path> takes{kSoundDir / (name + ".wav")};
-    for (int take = 2; fs::exists(kSoundDir / (name + "." + std::to_string(take) + ".wav")); ++take)
-        takes.push_back(kSoundDir / (name + "." + std::to_string(take) + ".wav"));
+    std::vector<fs::path> takes{kSoundDir / (name + ".ogg")};
+    for (int take = 2; fs::exists(kSoundDir / (name + "." + std::to_string(take) + ".ogg")); ++take)
+        takes.push_back(kSoundDir / (name + "." + std::to_string(take) + ".ogg"));
     return takes;
 }
 
 double LoudnessOf(const std::string& name) {
-    const sfx::WavData wav = sfx::WavReader::Read(kSoundDir / (name + ".wav"));
-    return sfx::Loudness::MomentaryMax(wav.Samples, wav.SampleRate);
+    const Testing::DecodedOgg clip = Testing::DecodeOgg(kSoundDir / (name + ".ogg"));
+    return sfx::Loudness::MomentaryMax(clip.Samples, clip.Rate);
 }
 
 const fs::path kParamDir = fs::path(BRACKENHOLT_SOURCE_DIR) / "content" / "sounds";
@@ -144,13 +142,15 @@ TEST(SoundContentTest, EveryTakeMeetsItsKindsLoudnessUnderTheCeilingWithoutDc) {
         const double target = targets["kinds"][kind].get<double>();
         for (const fs::path& take : TakesOf(name)) {
             SCOPED_TRACE(take.filename().string());
-            const sfx::WavData wav = sfx::WavReader::Read(take);
-            const double peak = sfx::Loudness::PeakDb(wav.Samples);
-            EXPECT_LE(peak, ceiling + 0.05);
-            // A clip whose peak reached the ceiling first may fall a little short of its level.
-            EXPECT_NEAR(sfx::Loudness::MomentaryMax(wav.Samples, wav.SampleRate), target,
-                        peak > ceiling - 0.1 ? 1.0 : 0.2);
-            EXPECT_LT(std::abs(sfx::Loudness::DcOffset(wav.Samples)), 0.001);
+            const Testing::DecodedOgg clip = Testing::DecodeOgg(take);
+            ASSERT_FALSE(clip.Samples.empty());
+            const double peak = sfx::Loudness::PeakDb(clip.Samples);
+            // The encoder's rounding may lift a peak a little past where it was levelled.
+            EXPECT_LE(peak, ceiling + 0.5);
+            // Within a dB, the least step an ear tells: the encoder dims the brightest sounds
+            // (Knife) by most of one, and a clip whose peak met the ceiling stops a little short.
+            EXPECT_NEAR(sfx::Loudness::MomentaryMax(clip.Samples, clip.Rate), target, 1.0);
+            EXPECT_LT(std::abs(sfx::Loudness::DcOffset(clip.Samples)), 0.001);
         }
     }
 }
@@ -184,12 +184,13 @@ TEST(SoundContentTest, FrequentSoundsHaveTakesThatDiffer) {
 
 // A phone's speaker gives little below about 400 Hz: the ball must sound above it.
 TEST(SoundContentTest, BallSoundsWhereAPhonePlaysIt) {
-    const sfx::WavData wav = sfx::WavReader::Read(kSoundDir / "Ball.wav");
-    const std::size_t from = static_cast<std::size_t>(0.005 * wav.SampleRate);
-    const std::size_t to = static_cast<std::size_t>(0.1 * wav.SampleRate);
+    const Testing::DecodedOgg clip = Testing::DecodeOgg(kSoundDir / "Ball.ogg");
+    ASSERT_FALSE(clip.Samples.empty());
+    const std::size_t from = static_cast<std::size_t>(0.005 * clip.Rate);
+    const std::size_t to = static_cast<std::size_t>(0.1 * clip.Rate);
     int crossings = 0;
-    for (std::size_t i = from + 1; i < to; ++i) crossings += (wav.Samples[i - 1] < 0) != (wav.Samples[i] < 0);
-    const double hz = crossings / 2.0 / (static_cast<double>(to - from) / wav.SampleRate);
+    for (std::size_t i = from + 1; i < to; ++i) crossings += (clip.Samples[i - 1] < 0) != (clip.Samples[i] < 0);
+    const double hz = crossings / 2.0 / (static_cast<double>(to - from) / clip.Rate);
     EXPECT_GT(hz, 400) << "its pitch over the first 0.1 s";
 }
 

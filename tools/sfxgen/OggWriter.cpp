@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace Brackenholt::MusicGen {
+namespace Brackenholt::SfxGen {
 namespace {
 
 // libvorbis's state in one place, cleared in reverse order of its making.
@@ -81,10 +81,12 @@ private:
 
 }  // namespace
 
-std::string OggWriter::Encode(const std::vector<float>& samples, int sampleRate, float quality) {
+std::string OggWriter::Encode(const std::vector<float>& samples, int sampleRate, float quality, bool loop) {
     Encoder encoder(sampleRate, quality);
-    encoder.Tag("LOOPSTART", "0");
-    encoder.Tag("LOOPLENGTH", std::to_string(samples.size()));
+    if (loop) {
+        encoder.Tag("LOOPSTART", "0");
+        encoder.Tag("LOOPLENGTH", std::to_string(samples.size()));
+    }
     std::string out;
     encoder.Headers(out);
     constexpr std::size_t kChunk = 4096;
@@ -95,8 +97,8 @@ std::string OggWriter::Encode(const std::vector<float>& samples, int sampleRate,
 }
 
 void OggWriter::Write(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate,
-                      float quality) {
-    const std::string bytes = Encode(samples, sampleRate, quality);
+                      float quality, bool loop) {
+    const std::string bytes = Encode(samples, sampleRate, quality, loop);
     std::error_code ignored;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -104,4 +106,4 @@ void OggWriter::Write(const std::filesystem::path& path, const std::vector<float
     if (!out) throw std::runtime_error(fmt::format("{}: cannot write the file", path.string()));
 }
 
-}  // namespace Brackenholt::MusicGen
+}  // namespace Brackenholt::SfxGen
