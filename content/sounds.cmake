@@ -12,17 +12,21 @@ foreach(params ${SOUND_PARAMS})
   if(no_takes)
     set(takes 1)
   endif()
-  set(wavs ${CONTENT_OUT}/sounds/${name}.ogg)
+  set(clips ${CONTENT_OUT}/sounds/${name}.ogg)
+  # The WAVs of older builds would be packed and played beside the new clips.
+  set(stale ${CONTENT_OUT}/sounds/${name}.wav)
   foreach(take RANGE 2 ${takes})
     if(take GREATER 1)
-      list(APPEND wavs ${CONTENT_OUT}/sounds/${name}.${take}.ogg)
+      list(APPEND clips ${CONTENT_OUT}/sounds/${name}.${take}.ogg)
+      list(APPEND stale ${CONTENT_OUT}/sounds/${name}.${take}.wav)
     endif()
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${params})
-  add_custom_command(OUTPUT ${wavs}
+  add_custom_command(OUTPUT ${clips}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${stale}
     COMMAND sfxgen ${params} ${CONTENT_OUT}/sounds/${name}.ogg --targets ${SOUND_TARGETS}
     DEPENDS sfxgen ${params} ${SOUND_TARGETS}
     COMMENT "Synthesizing sound ${name}"
     VERBATIM)
-  list(APPEND CONTENT_OUTPUTS ${wavs})
+  list(APPEND CONTENT_OUTPUTS ${clips})
 endforeach()

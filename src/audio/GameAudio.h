@@ -11,6 +11,7 @@ bool PlaySfx(const std::string& name);
 namespace MusicTrack {
 inline constexpr const char* Title = "Title";
 inline constexpr const char* Run = "Run";
+inline constexpr const char* Boss = "Boss";  // while a mini-boss lives
 }  // namespace MusicTrack
 
 /// Loops a track through the running engine's sound player (the one playing goes on); fades

@@ -58,7 +58,7 @@ std::string CheckNamedContent(Engine& engine) {
                 return fmt::format("{}/sounds/{}.ogg: the game plays this sound, but it is missing or unreadable", dir,
                                    name);
     if (auto* sound = engine.Service<SoundPlayer>())
-        for (const char* track : {MusicTrack::Title, MusicTrack::Run})
+        for (const char* track : {MusicTrack::Title, MusicTrack::Run, MusicTrack::Boss})
             if (!sound->HasMusic(track))
                 return fmt::format("{}/music/{}.ogg: the game plays this music, but it is missing or unreadable", dir,
                                    track);

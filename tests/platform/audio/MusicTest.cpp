@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSongs = fs::path(BRACKENHOLT_SOURCE_DIR) / "content" / "music";
 const fs::path kBuilt = fs::path(BRACKENHOLT_CONTENT_DIR) / "music";
-const std::vector<std::string> kTracks = {"Title", "Run"};
+const std::vector<std::string> kTracks = {"Title", "Run", "Boss"};
 
 using Decoded = Testing::DecodedOgg;
 constexpr auto Decode = Testing::DecodeOgg;
