@@ -15,6 +15,7 @@
 #include "platform/app/ContentLocation.h"
 #include "platform/app/ExecutableDir.h"
 #include "platform/app/FrameClock.h"
+#include "platform/app/FramePacing.h"
 #include "platform/app/Platform.h"
 #include "platform/app/RunCapture.h"
 #include "platform/app/RunReport.h"
@@ -24,7 +25,9 @@
 #include "platform/store/DataDirectory.h"
 #include "platform/web/BrowserWindow.h"
 #include "platform/web/FrameLoop.h"
+#include "platform/web/BrowserTestQuery.h"
 #include "platform/web/SaveFolderSync.h"
+#include "state/Global.h"
 
 namespace Brackenholt {
 namespace {
@@ -111,7 +114,7 @@ public:
         mClock.BeginFrame();
         mEngine->RunFrame(dt);
         mReport.AddFrameTime(mClock.MillisecondsSinceBegin());
-        if (!mOptions.Headless && !kHostPacesFrames) mClock.WaitForFrameRate(mEngine->GetTime().TargetFrameRate());
+        Pace(dt);
         return true;
     }
 
@@ -133,6 +136,15 @@ public:
     }
 
 private:
+    // A game standing still with nobody touching it runs a few frames a second.
+    void Pace(float dt) {
+        if (mOptions.Headless) return;
+        const Input* input = mServices.InputService;
+        mPacing.AfterFrame(dt, mEngine->GetTime().TimeScale(), input && input->EventsThisFrame() > 0);
+        if (kHostPacesFrames) SetFrameLoopDivider(mPacing.AnimationFrameDivider());
+        else mClock.WaitForFrameRate(mPacing.FrameRate(mEngine->GetTime().TargetFrameRate()));
+    }
+
     bool Start() {
         mEngine = std::make_unique<Engine>(mSeed);
         Engine& engine = *mEngine;
@@ -175,6 +187,10 @@ private:
         mReport.AddSection("game", [runs] { return runs->GameJson(); });
         mReport.AddSection("runs", [runs] { return runs->RunsJson(); });
         mCapture.AddCheck("game", [runs] { return runs->GameJson(); });
+        AddTestQuery(*mEngine, "game", [runs] { return runs->GameJson(); });
+        AddTestQuery(*mEngine, "hero", [] {
+            return fmt::format("{{\"hp\": {}, \"max_hp\": {}}}", Global::HP.Value(), Global::MaxHP.Value());
+        });
         mCapture.AddCheck("runs", [runs] { return runs->RunsJson(); });
         runs->OnRunEnded = [this, limit = mOptions.Runs](int ended) {
             mCapture.RunEnded(ended);
@@ -191,6 +207,7 @@ private:
     ScreenshotEvents* mEvents = nullptr;  // owned by the engine
     RunReport mReport;
     FrameClock mClock;
+    FramePacing mPacing;
     int mExitCode = 0;
 };
 

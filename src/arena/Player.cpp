@@ -16,6 +16,7 @@
 #include "platform/ui/UiImage.h"
 #include "state/Global.h"
 #include "ui/GameAudio.h"
+#include "ui/GameFeel.h"
 
 namespace Brackenholt {
 
@@ -111,9 +112,11 @@ void Player::OnHurtBoxTouched(Collider2D& other) {
     Global::HP = Global::HP.Value() - 1;
     if (Global::HP.Value() > 0) {
         PlaySfx("Hurt");
+        Feel(HitFeel::Hurt);
         return;
     }
     PlaySfx("Die");
+    Feel(HitFeel::Fall);
     InitInput();
     Object().Destroy();
     Panels().Open<UIGameOverPanel>();

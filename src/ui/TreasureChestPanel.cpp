@@ -9,6 +9,7 @@
 #include "progression/ExpUpgradeSystem.h"
 #include "state/Global.h"
 #include "ui/GameAudio.h"
+#include "ui/GameFeel.h"
 
 namespace Brackenholt {
 
@@ -33,6 +34,7 @@ void TreasureChestPanel::OnSetup() {
 }
 
 void TreasureChestPanel::OnActivated() {
+    Feel(HitFeel::ChestOpen);
     if (GrantPairing() || GrantUpgrade()) return;
     GrantFallback();
 }

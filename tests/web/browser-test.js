@@ -152,10 +152,120 @@ const gameChecks = [
     const shot = await t.expectNotBlank('run');
     if (differingShare(t.weaponChoice, shot) < 0.2) throw new Error('the run looks like the weapon choice');
   }],
+  ['a hurt hero makes the phone vibrate briefly', async (t) => {
+    const hero = await t.waitForQuery('hero', (h) => h && h.hp < h.max_hp, 'an enemy to reach the hero', 110000);
+    const device = await t.device();
+    t.note(`hp ${hero.hp} of ${hero.max_hp}; vibrations asked: ${JSON.stringify(device.vibrations)}`);
+    const hurts = hero.max_hp - hero.hp;
+    if (device.vibrations.length < hurts) throw new Error(`${hurts} hurts, ${device.vibrations.length} vibrations`);
+    if (!device.vibrations.every((v) => Number(v) > 0 && Number(v) <= 100)) throw new Error('a hurt is not a short pulse');
+    if (device.wakeRequests < 1) throw new Error('the run did not ask to keep the screen awake');
+  }, 120000],
+  ['hiding the page pauses the run, and it stays paused when shown again', async (t) => {
+    if ((await t.query('hero')).hp <= 0) throw new Error('the hero has fallen already');
+    const before = await t.query('game');
+    const state = await t.hideFor(1500);
+    t.note(`the page was ${state} behind another tab${state === 'hidden' ? '' : ', so it was told it was hidden'}`);
+    await t.waitForQuery('ui:BtnResume', (r) => r && r.w > 0, 'the pause overlay after coming back');
+    const paused = await t.query('game');
+    await t.page.waitForTimeout(2000);
+    const later = await t.query('game');
+    t.note(`run clock ${before.run_seconds.toFixed(2)} s before, ${paused.run_seconds.toFixed(2)} s on return, ` +
+           `${later.run_seconds.toFixed(2)} s two seconds on`);
+    if (later.run_seconds !== paused.run_seconds) throw new Error('the run clock goes on behind the overlay');
+    if (paused.run_seconds - before.run_seconds > 0.5) throw new Error('the first frame back jumped ahead');
+    await t.screenshot('paused-on-return');
+  }],
+  ['a paused page costs little', async (t) => {
+    await t.page.waitForTimeout(1000);
+    const paused = await t.measureCpu(5);
+    await t.tapElement('BtnResume');
+    await t.waitForQuery('ui:BtnResume', (r) => r === null, 'the overlay to close');
+    const running = await t.measureCpu(5);
+    const pct = (x) => `${(x * 100).toFixed(1)}%`;
+    t.note(`main thread: ${pct(paused.share)} of a core paused (${paused.drawn.toFixed(1)} frames drawn a second), ` +
+           `${pct(running.share)} running (${running.drawn.toFixed(1)} frames a second)`);
+    // A loaded machine draws the running game below 60 frames a second, and the browser's
+    // software GPU works outside the main thread: the frame rate is the sound measure here.
+    if (paused.drawn > 20) throw new Error(`${paused.drawn.toFixed(1)} frames drawn a second while paused`);
+    if (paused.animation < 30) throw new Error('the page stopped answering while paused');
+  }],
   ['frame rate', async (t) => {
     const scene = (await t.query('scene')).name;
     const fps = await t.measureFps(5);
     t.note(`${fps.drawn.toFixed(1)} frames drawn a second (${fps.animation.toFixed(1)} animation frames) in scene ${scene}`);
+  }],
+];
+
+// ---- A phone with a notch: safe-area insets --------------------------------------------------
+
+// In CSS pixels: a notch on the left, rounded corners on the right, the home bar below.
+const INSETS = { top: 0, left: 44, right: 34, bottom: 21 };
+
+const safeAreaChecks = [
+  ['the HUD and the pause button stay inside the safe area at 844×390', async (t) => {
+    const client = await t.context.newCDPSession(t.page);
+    await client.send('Emulation.setSafeAreaInsetsOverride', { insets: INSETS });
+    await t.reload();
+    await t.expectResponsive();
+    const inset = await t.page.evaluate(() => getComputedStyle(document.getElementById('safe-area')).paddingLeft);
+    if (inset !== `${INSETS.left}px`) throw new Error(`the page sees a left inset of ${inset}`);
+    await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen');
+    await t.tapElement('BtnStartGame');
+    await t.tapElement('BtnExpUpgradeItemTemplate');
+    await t.waitForQuery('ui:ExpUpgradePanel', (r) => r === null, 'the weapon choice to close');
+    const ratio = await t.pixelRatio();
+    const w = PHONE.viewport.width * ratio, h = PHONE.viewport.height * ratio;
+    for (const name of ['PauseButton', 'LevelText', 'CoinText', 'TimeText']) {
+      const r = await t.waitForQuery(`ui:${name}`, (e) => e && e.w > 0, `${name} on screen`);
+      const inside = r.x >= INSETS.left * ratio - 1 && r.x + r.w <= w - INSETS.right * ratio + 1 &&
+                     r.y >= INSETS.top * ratio - 1 && r.y + r.h <= h - INSETS.bottom * ratio + 1;
+      t.note(`${name}: x ${r.x.toFixed(0)}..${(r.x + r.w).toFixed(0)}, y ${r.y.toFixed(0)}..${(r.y + r.h).toFixed(0)} of ${w}×${h}`);
+      if (!inside) throw new Error(`${name} reaches outside the safe area`);
+    }
+    await t.expectNotBlank('safe-area-run');
+    await client.detach();
+  }],
+];
+
+// ---- Installed and offline ---------------------------------------------------------------
+
+const offlineChecks = [
+  ['the page installs a service worker that keeps every file', async (t) => {
+    await t.expectResponsive();
+    await t.page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null,
+                                 { timeout: 60000, polling: 100 });
+    const caches = await t.page.evaluate(async () => {
+      const names = await caches.keys();
+      const out = {};
+      for (const n of names) out[n] = (await (await caches.open(n)).keys()).map((r) => new URL(r.url).pathname);
+      return out;
+    });
+    const names = Object.keys(caches);
+    const build = (await (await fetch(`${t.url}build-id.txt`)).text()).trim();
+    t.note(`caches: ${names.join(', ')}: ${names.length ? caches[names[0]].length : 0} files`);
+    if (names.length !== 1 || names[0] !== `brackenholt-${build}`) throw new Error(`expected one cache of build ${build}`);
+    for (const f of ['/', '/index.html', '/brackenholt.js', '/brackenholt.wasm', '/brackenholt.data', '/manifest.webmanifest',
+                     '/icons/192.png', '/icons/512.png']) {
+      if (!caches[names[0]].includes(f)) throw new Error(`${f} is not kept`);
+    }
+    const manifest = await t.page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    if (manifest.display !== 'fullscreen' || manifest.orientation !== 'landscape' || manifest.icons.length < 2) {
+      throw new Error(`the manifest says ${JSON.stringify(manifest)}`);
+    }
+  }, 90000],
+  ['with the server gone, a reload starts the game and a run can be played', async (t) => {
+    await t.stopServer();
+    await t.reload();
+    await t.expectResponsive();
+    await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen offline');
+    await t.tapElement('BtnStartGame');
+    await t.tapElement('BtnExpUpgradeItemTemplate');
+    const first = await t.waitForQuery('game', (g) => g && g.run_seconds > 0, 'the run clock offline');
+    await t.page.waitForTimeout(1500);
+    const later = await t.query('game');
+    if (!(later.run_seconds > first.run_seconds)) throw new Error('the run does not go on offline');
+    await t.expectNotBlank('offline-run');
   }],
 ];
 
@@ -231,6 +341,7 @@ async function runSuite(browser, name, folder, query, checks, outDir, totals) {
     const start = Date.now();
     page = await PageUnderTest.open(browser, server.url + query, outDir, name.replace(/\W+/g, '-'));
     page.note = (text) => console.log(`     ${text}`);
+    page.stopServer = () => server.close();
     console.log(`     page loaded in ${Date.now() - start} ms`);
     for (const [label, check, timeoutMs] of checks) {
       const t0 = Date.now();
@@ -270,6 +381,8 @@ async function main() {
     if (options.probe) await runSuite(browser, 'engine probe', options.probe, '', probeChecks, options.out, totals);
     if (options.game) {
       await runSuite(browser, 'game', options.game, '', gameChecks, options.out, totals);
+      await runSuite(browser, 'game offline', options.game, '', offlineChecks, options.out, totals);
+      await runSuite(browser, 'game with safe areas', options.game, '', safeAreaChecks, options.out, totals);
       await runSuite(browser, 'game autoplay', options.game, AUTOPLAY_QUERY, autoplayChecks, options.out, totals);
     }
   } finally {

@@ -14,10 +14,12 @@
 #include "flow/options/TranslationTable.h"
 #include "flow/options/UIPausePanel.h"
 #include "flow/options/UISettingsPanel.h"
+#include "platform/app/ScreenWake.h"
 #include "platform/audio/ClipSoundPlayer.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
@@ -142,6 +144,9 @@ bool OptionsService::Back(PanelManager& panels, bool mayPause) {
 void OptionsService::BeginFrame(Engine& engine) {
     Input* input = engine.Service<Input>();
     auto* panels = engine.Service<PanelManager>();
+    // Leaving the game (another app, a call, a hidden tab) stops a run unless a screen that
+    // holds it still is up already; only the player's choice resumes it.
+    if (input && input->LeftThisFrame() && !PausingOverlayOpen()) Pause();
     if (input && panels) {
         bool opens = input->KeyPressed(Key::Escape) || input->KeyPressed(Key::Back) || input->KeyPressed(Key::PadStart);
         if (opens || input->KeyPressed(Key::PadB)) Back(*panels, opens);
@@ -159,6 +164,16 @@ void OptionsService::BeginFrame(Engine& engine) {
         bool covered = PausingOverlayOpen();
         if (pause->ActiveSelf() == covered) pause->SetActive(!covered);
     }
+    HoldScreenAwake();
+}
+
+// A run keeps the screen on; a paused or ended one lets the phone dim as it likes.
+void OptionsService::HoldScreenAwake() {
+    auto* wake = mEngine.Service<ScreenWake>();
+    auto* panels = mEngine.Service<PanelManager>();
+    if (!wake || !panels) return;
+    wake->Hold(panels->Get<UIGamePanel>() && !panels->Get<UIPausePanel>() && !panels->Get<UIGameOverPanel>() &&
+               !panels->Get<UIGamePassPanel>());
 }
 
 void OptionsService::ApplyAll(bool startup) {
@@ -235,6 +250,23 @@ void OptionsService::SetLanguage(const std::string& language) {
     mSettings.Language = chosen;
     if (auto* store = mEngine.Service<KeyValueStore>()) store->SetString(GameSettings::LanguageKey, chosen);
     ApplyLanguage();
+}
+
+void OptionsService::SetVibration(bool on) {
+    if (mSettings.Vibration == on) return;
+    mSettings.Vibration = on;
+    StoreFlag(GameSettings::VibrationKey, on);
+}
+
+bool OptionsService::VibrationOn() const {
+    if (mSettings.Vibration) return *mSettings.Vibration;
+    auto* haptics = mEngine.Service<Haptics>();
+    return haptics && haptics->CanVibrate();
+}
+
+void OptionsService::Vibrate(int milliseconds, float strength) {
+    if (!VibrationOn()) return;
+    if (auto* haptics = mEngine.Service<Haptics>()) haptics->Vibrate(milliseconds, strength);
 }
 
 void InstallOptions(Engine& engine) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace Brackenholt {
@@ -14,7 +15,12 @@ class Engine;
 ///   "camera"         the main camera's position in world units; null without one
 ///   "tag:TAG"        world positions of the active objects with the tag
 ///   "store"          every key of the save store with its value
+///   a name given to AddTestQuery: the JSON text its function writes
 /// Anything else gives {"error": ...}. It only reads; the game never calls it.
 std::string AnswerTestQuery(Engine& engine, const std::string& question);
+
+/// Adds a question whose answer (a JSON text) the executable knows, such as the state of
+/// the game; it lives as long as the engine.
+void AddTestQuery(Engine& engine, std::string name, std::function<std::string()> answer);
 
 }  // namespace Brackenholt
