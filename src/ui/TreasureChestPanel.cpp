@@ -2,14 +2,14 @@
 
 #include <vector>
 
+#include "audio/GameAudio.h"
+#include "effects/GameFeel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/render/SpriteAtlas.h"
 #include "progression/ExpUpgradeSystem.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
-#include "ui/GameFeel.h"
 
 namespace Brackenholt {
 

@@ -3,7 +3,10 @@
 // Each suite serves one page folder and runs its checks in order on one page; a failed check
 // ends its suite. Ends with "N passed, N failed"; exits 1 when anything failed.
 'use strict';
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const { launchBrowser, PageUnderTest, PHONE, ensureDir, withTimeout } = require('./lib/browser');
 const { serveFolder } = require('./lib/server');
 const { differingShare } = require('./lib/png');
@@ -183,12 +186,14 @@ const gameChecks = [
     await t.waitForQuery('ui:BtnResume', (r) => r === null, 'the overlay to close');
     const running = await t.measureCpu(5);
     const pct = (x) => `${(x * 100).toFixed(1)}%`;
-    t.note(`main thread: ${pct(paused.share)} of a core paused (${paused.drawn.toFixed(1)} frames drawn a second), ` +
-           `${pct(running.share)} running (${running.drawn.toFixed(1)} frames a second)`);
-    // A loaded machine draws the running game below 60 frames a second, and the browser's
-    // software GPU works outside the main thread: the frame rate is the sound measure here.
-    if (paused.drawn > 20) throw new Error(`${paused.drawn.toFixed(1)} frames drawn a second while paused`);
-    if (paused.animation < 30) throw new Error('the page stopped answering while paused');
+    const rates = (m) => `${m.drawn.toFixed(1)} frames drawn in ${m.animation.toFixed(1)} animation frames a second`;
+    t.note(`main thread: ${pct(paused.share)} of a core paused (${rates(paused)}), ${pct(running.share)} running ` +
+           `(${rates(running)})`);
+    // A loaded machine gives the page fewer than 60 animation frames a second, and the browser's
+    // software GPU works outside the main thread: the share of animation frames drawn is the
+    // sound measure here (one in four at rest).
+    if (paused.drawn > 20 || paused.drawn > paused.animation / 2.5) throw new Error('a paused page draws at full rate');
+    if (running.drawn < running.animation * 0.8) throw new Error('a running game skips frames');
   }],
   ['frame rate', async (t) => {
     const scene = (await t.query('scene')).name;
@@ -269,6 +274,51 @@ const offlineChecks = [
   }],
 ];
 
+// ---- A new build replacing an installed one ------------------------------------------------
+
+const MAKE_SERVICE_WORKER = path.join(__dirname, '..', '..', 'src', 'platform', 'web', 'make-service-worker.py');
+
+async function cacheNames(t) {
+  return t.page.evaluate(() => caches.keys());
+}
+
+// Polls through the page's reloads, which end the evaluation of a plain wait.
+async function waitThroughReloads(t, fn, description, timeoutMs = 60000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    try {
+      if (await t.page.evaluate(fn)) return;
+    } catch (error) { /* the page is reloading */ }
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  throw new Error(`timed out waiting for ${description}`);
+}
+
+const updateChecks = [
+  ['the first build is installed', async (t) => {
+    await t.expectResponsive();
+    await waitThroughReloads(t, () => !!navigator.serviceWorker.controller, 'the service worker to take the page');
+    t.firstBuild = fs.readFileSync(path.join(t.folder, 'build-id.txt'), 'utf8').trim();
+    const names = await cacheNames(t);
+    if (names.join() !== `brackenholt-${t.firstBuild}`) throw new Error(`caches: ${names.join(', ')}`);
+  }, 90000],
+  ['a new build takes over on the start screen, whole, and the old cache goes', async (t) => {
+    const index = path.join(t.folder, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</html>', '<!-- the next build -->\n</html>'));
+    execFileSync('python3', [MAKE_SERVICE_WORKER, t.folder]);
+    const next = fs.readFileSync(path.join(t.folder, 'build-id.txt'), 'utf8').trim();
+    if (next === t.firstBuild) throw new Error('a changed file kept the build id');
+    await t.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await waitThroughReloads(t, () => document.documentElement.outerHTML.includes('the next build'),
+                             'the page to reload onto the new build');
+    await t.expectResponsive();
+    await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen of the new build');
+    const names = await cacheNames(t);
+    t.note(`build ${t.firstBuild} → ${next}; caches now: ${names.join(', ')}`);
+    if (names.join() !== `brackenholt-${next}`) throw new Error(`caches: ${names.join(', ')}`);
+  }, 90000],
+];
+
 // ---- The built-in player, started from the page's address --------------------------------
 
 // Frame times are measured, so the run differs from one machine to the next: the first level-up
@@ -342,6 +392,7 @@ async function runSuite(browser, name, folder, query, checks, outDir, totals) {
     page = await PageUnderTest.open(browser, server.url + query, outDir, name.replace(/\W+/g, '-'));
     page.note = (text) => console.log(`     ${text}`);
     page.stopServer = () => server.close();
+    page.folder = folder;
     console.log(`     page loaded in ${Date.now() - start} ms`);
     for (const [label, check, timeoutMs] of checks) {
       const t0 = Date.now();
@@ -383,6 +434,14 @@ async function main() {
       await runSuite(browser, 'game', options.game, '', gameChecks, options.out, totals);
       await runSuite(browser, 'game offline', options.game, '', offlineChecks, options.out, totals);
       await runSuite(browser, 'game with safe areas', options.game, '', safeAreaChecks, options.out, totals);
+      // On a copy, since the check makes a new build of it.
+      const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'brackenholt-update-'));
+      fs.cpSync(options.game, copy, { recursive: true });
+      try {
+        await runSuite(browser, 'game update', copy, '', updateChecks, options.out, totals);
+      } finally {
+        fs.rmSync(copy, { recursive: true, force: true });
+      }
       await runSuite(browser, 'game autoplay', options.game, AUTOPLAY_QUERY, autoplayChecks, options.out, totals);
     }
   } finally {
