@@ -17,6 +17,7 @@
 #include "platform/app/FrameClock.h"
 #include "platform/app/FramePacing.h"
 #include "platform/app/Platform.h"
+#include "platform/app/RestHint.h"
 #include "platform/app/RunCapture.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/Engine.h"
@@ -140,7 +141,9 @@ private:
     void Pace(float dt) {
         if (mOptions.Headless) return;
         const Input* input = mServices.InputService;
-        mPacing.AfterFrame(dt, mEngine->GetTime().TimeScale(), input && input->EventsThisFrame() > 0);
+        const RestHint* rest = mEngine->Service<RestHint>();
+        const bool still = mEngine->GetTime().TimeScale() == 0 || (rest && rest->AtRest());
+        mPacing.AfterFrame(dt, still, input && input->EventsThisFrame() > 0);
         if (kHostPacesFrames) SetFrameLoopDivider(mPacing.AnimationFrameDivider());
         else mClock.WaitForFrameRate(mPacing.FrameRate(mEngine->GetTime().TargetFrameRate()));
     }

@@ -8,6 +8,7 @@
 #include "arena/Player.h"
 #include "audio/GameAudio.h"
 #include "controls/DragJoystick.h"
+#include "platform/app/RestHint.h"
 #include "platform/app/ScreenWake.h"
 #include "platform/audio/ClipSoundPlayer.h"
 #include "platform/content/ContentLoader.h"
@@ -165,6 +166,9 @@ void OptionsService::BeginFrame(Engine& engine) {
         if (pause->ActiveSelf() == covered) pause->SetActive(!covered);
     }
     HoldScreenAwake();
+    // The start screen changes only when the player acts; its pop-ups too.
+    if (auto* rest = engine.Service<RestHint>(); rest && panels)
+        rest->SetAtRest(panels->Get<UIGameStartPanel>() && !panels->Get<UIGamePanel>());
 }
 
 // A run keeps the screen on; a paused or ended one lets the phone dim as it likes.

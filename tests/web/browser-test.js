@@ -121,6 +121,13 @@ const gameChecks = [
       await upright.close();
     }
   }],
+  ['a still start screen draws a few frames a second', async (t) => {
+    await t.page.waitForTimeout(1000);
+    const still = await t.measureCpu(4);
+    t.note(`main thread: ${(still.share * 100).toFixed(1)}% of a core, ${still.drawn.toFixed(1)} frames drawn in ` +
+           `${still.animation.toFixed(1)} animation frames a second`);
+    if (still.drawn > 20 || still.drawn > still.animation / 2.5) throw new Error('a still menu draws at full rate');
+  }],
   ['a tap on the start button starts a run on the weapon choice', async (t) => {
     await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen');
     await t.tapElement('BtnStartGame');

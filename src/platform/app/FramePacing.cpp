@@ -2,8 +2,8 @@
 
 namespace Brackenholt {
 
-void FramePacing::AfterFrame(float unscaledDeltaTime, float timeScale, bool hadInput) {
-    if (hadInput || timeScale > 0) {
+void FramePacing::AfterFrame(float unscaledDeltaTime, bool standingStill, bool hadInput) {
+    if (hadInput || !standingStill) {
         mQuiet = 0;
         mResting = false;
         return;

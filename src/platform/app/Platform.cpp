@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/app/RestHint.h"
 #include "platform/app/ScreenWake.h"
 #include "platform/audio/ClipSoundPlayer.h"
 #include "platform/audio/RecordingAudio.h"
@@ -74,6 +75,7 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, PlatformSer
     out.Panels = engine.AddService(std::make_unique<PanelManager>(engine));
     out.Feel = engine.AddService(std::make_unique<Haptics>(!options.Headless));
     out.Wake = engine.AddService(std::make_unique<ScreenWake>(!options.Headless));
+    engine.AddService(std::make_unique<RestHint>());
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "arena/Player.h"
 #include "game/settings/OptionsHost.h"
+#include "platform/app/RestHint.h"
 #include "platform/app/ScreenWake.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/input/Haptics.h"
@@ -75,6 +76,14 @@ TEST_F(LeavingTest, AScreenThatAlreadyHoldsTheRunStillIsLeftAsItIs) {
     Launch();
     Leave();
     EXPECT_EQ(Panels().Get<UIPausePanel>(), nullptr) << "on the start screen";
+}
+
+TEST_F(LeavingTest, TheStartScreenIsAtRestAndARunIsNot) {
+    Launch();
+    const auto atRest = [this] { return GetEngine().Service<RestHint>()->AtRest(); };
+    EXPECT_TRUE(atRest());
+    TapAndStep(Start().BtnStartGame->Object());
+    EXPECT_FALSE(atRest()) << "the run scene";
 }
 
 TEST_F(LeavingTest, TheScreenIsKeptAwakeWhileARunGoesOnOnly) {
