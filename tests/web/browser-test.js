@@ -128,6 +128,16 @@ const gameChecks = [
            `${still.animation.toFixed(1)} animation frames a second`);
     if (still.drawn > 20 || still.drawn > still.animation / 2.5) throw new Error('a still menu draws at full rate');
   }],
+  ['vibration is on in the settings of a phone that can vibrate', async (t) => {
+    await t.tapElement('SettingsButton');
+    const value = await t.waitForQuery('ui:VibrationValue', (r) => r && r.text, 'the vibration row');
+    await t.screenshot('settings');
+    if (value.text !== '开') throw new Error(`vibration shows "${value.text}"`);
+    await t.tapElement('BtnClose');
+    await t.waitForQuery('ui:VibrationValue', (r) => r === null, 'the settings to close');
+    const store = await t.query('store');
+    if ('settings.vibration' in store) throw new Error('looking at the settings stored a choice');
+  }],
   ['a tap on the start button starts a run on the weapon choice', async (t) => {
     await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen');
     await t.tapElement('BtnStartGame');
@@ -184,6 +194,8 @@ const gameChecks = [
            `${later.run_seconds.toFixed(2)} s two seconds on`);
     if (later.run_seconds !== paused.run_seconds) throw new Error('the run clock goes on behind the overlay');
     if (paused.run_seconds - before.run_seconds > 0.5) throw new Error('the first frame back jumped ahead');
+    const device = await t.device();
+    if (device.wakeReleases < 1) throw new Error('a paused run still keeps the screen awake');
     await t.screenshot('paused-on-return');
   }],
   ['a paused page costs little', async (t) => {
