@@ -146,8 +146,8 @@ void OptionsService::BeginFrame(Engine& engine) {
     Input* input = engine.Service<Input>();
     auto* panels = engine.Service<PanelManager>();
     // Leaving the game (another app, a call, a hidden tab) stops a run unless a screen that
-    // holds it still is up already; only the player's choice resumes it.
-    if (input && input->LeftThisFrame() && !PausingOverlayOpen()) Pause();
+    // holds a pause claim is up already; only the player's choice resumes it.
+    if (input && input->LeftThisFrame() && !engine.GetTime().Pauses().Any()) Pause();
     if (input && panels) {
         bool opens = input->KeyPressed(Key::Escape) || input->KeyPressed(Key::Back) || input->KeyPressed(Key::PadStart);
         if (opens || input->KeyPressed(Key::PadB)) Back(*panels, opens);
