@@ -15,7 +15,9 @@
 #include "platform/app/ContentLocation.h"
 #include "platform/app/ExecutableDir.h"
 #include "platform/app/FrameClock.h"
+#include "platform/app/FramePacing.h"
 #include "platform/app/Platform.h"
+#include "platform/app/RestHint.h"
 #include "platform/app/RunCapture.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/Engine.h"
@@ -24,7 +26,9 @@
 #include "platform/store/DataDirectory.h"
 #include "platform/web/BrowserWindow.h"
 #include "platform/web/FrameLoop.h"
+#include "platform/web/BrowserTestQuery.h"
 #include "platform/web/SaveFolderSync.h"
+#include "state/Global.h"
 
 namespace Brackenholt {
 namespace {
@@ -111,7 +115,7 @@ public:
         mClock.BeginFrame();
         mEngine->RunFrame(dt);
         mReport.AddFrameTime(mClock.MillisecondsSinceBegin());
-        if (!mOptions.Headless && !kHostPacesFrames) mClock.WaitForFrameRate(mEngine->GetTime().TargetFrameRate());
+        Pace(dt);
         return true;
     }
 
@@ -133,6 +137,17 @@ public:
     }
 
 private:
+    // A game standing still with nobody touching it runs a few frames a second.
+    void Pace(float dt) {
+        if (mOptions.Headless) return;
+        const Input* input = mServices.InputService;
+        const RestHint* rest = mEngine->Service<RestHint>();
+        const bool still = mEngine->GetTime().TimeScale() == 0 || (rest && rest->AtRest());
+        mPacing.AfterFrame(dt, still, input && input->EventsThisFrame() > 0);
+        if (kHostPacesFrames) SetFrameLoopDivider(mPacing.AnimationFrameDivider());
+        else mClock.WaitForFrameRate(mPacing.FrameRate(mEngine->GetTime().TargetFrameRate()));
+    }
+
     bool Start() {
         mEngine = std::make_unique<Engine>(mSeed);
         Engine& engine = *mEngine;
@@ -175,6 +190,10 @@ private:
         mReport.AddSection("game", [runs] { return runs->GameJson(); });
         mReport.AddSection("runs", [runs] { return runs->RunsJson(); });
         mCapture.AddCheck("game", [runs] { return runs->GameJson(); });
+        AddTestQuery(*mEngine, "game", [runs] { return runs->GameJson(); });
+        AddTestQuery(*mEngine, "hero", [] {
+            return fmt::format("{{\"hp\": {}, \"max_hp\": {}}}", Global::HP.Value(), Global::MaxHP.Value());
+        });
         mCapture.AddCheck("runs", [runs] { return runs->RunsJson(); });
         runs->OnRunEnded = [this, limit = mOptions.Runs](int ended) {
             mCapture.RunEnded(ended);
@@ -191,6 +210,7 @@ private:
     ScreenshotEvents* mEvents = nullptr;  // owned by the engine
     RunReport mReport;
     FrameClock mClock;
+    FramePacing mPacing;
     int mExitCode = 0;
 };
 

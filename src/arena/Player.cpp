@@ -5,6 +5,7 @@
 
 #include "arena/HitHurtBox.h"
 #include "audio/GameAudio.h"
+#include "effects/GameFeel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
@@ -110,9 +111,11 @@ void Player::OnHurtBoxTouched(Collider2D& other) {
     Global::HP = Global::HP.Value() - 1;
     if (Global::HP.Value() > 0) {
         PlaySfx("Hurt");
+        Feel(HitFeel::Hurt);
         return;
     }
     PlaySfx("Die");
+    Feel(HitFeel::Fall);
     InitInput();
     Object().Destroy();
     Died.Trigger();

@@ -26,6 +26,7 @@ GameSettings GameSettings::Load(const KeyValueStore& store) {
     // An unknown language (a newer version's, or a hand-edited save) falls back to the game's own.
     std::string language = store.GetString(LanguageKey, Chinese);
     s.Language = language == English ? English : Chinese;
+    if (store.TypeOf(VibrationKey) == KeyValueStore::ValueType::Int) s.Vibration = store.GetInt(VibrationKey, 1) != 0;
     return s;
 }
 

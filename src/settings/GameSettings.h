@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace Brackenholt {
@@ -15,6 +16,7 @@ struct GameSettings {
     static constexpr const char* ReducedFlashingKey = "settings.reduced_flashing";
     static constexpr const char* FullscreenKey = "settings.fullscreen";
     static constexpr const char* LanguageKey = "settings.language";
+    static constexpr const char* VibrationKey = "settings.vibration";
     /// The game's own texts, and the one translation of them.
     static constexpr const char* Chinese = "zh";
     static constexpr const char* English = "en";
@@ -25,6 +27,8 @@ struct GameSettings {
     bool ReducedFlashing = false;
     bool Fullscreen = false;
     std::string Language = Chinese;
+    /// The player's choice; until there is one, vibration is on wherever something can vibrate.
+    std::optional<bool> Vibration;
 
     static GameSettings Load(const KeyValueStore& store);
     bool operator==(const GameSettings&) const = default;

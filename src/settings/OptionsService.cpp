@@ -8,11 +8,14 @@
 #include "arena/Player.h"
 #include "audio/GameAudio.h"
 #include "controls/DragJoystick.h"
+#include "platform/app/RestHint.h"
+#include "platform/app/ScreenWake.h"
 #include "platform/audio/ClipSoundPlayer.h"
 #include "platform/audio/VolumeCurve.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
@@ -143,6 +146,9 @@ bool OptionsService::Back(PanelManager& panels, bool mayPause) {
 void OptionsService::BeginFrame(Engine& engine) {
     Input* input = engine.Service<Input>();
     auto* panels = engine.Service<PanelManager>();
+    // Leaving the game (another app, a call, a hidden tab) stops a run unless a screen that
+    // holds a pause claim is up already; only the player's choice resumes it.
+    if (input && input->LeftThisFrame() && !engine.GetTime().Pauses().Any()) Pause();
     if (input && panels) {
         bool opens = input->KeyPressed(Key::Escape) || input->KeyPressed(Key::Back) || input->KeyPressed(Key::PadStart);
         if (opens || input->KeyPressed(Key::PadB)) Back(*panels, opens);
@@ -160,6 +166,19 @@ void OptionsService::BeginFrame(Engine& engine) {
         bool covered = PausingOverlayOpen();
         if (pause->ActiveSelf() == covered) pause->SetActive(!covered);
     }
+    HoldScreenAwake();
+    // The start screen changes only when the player acts; its pop-ups too.
+    if (auto* rest = engine.Service<RestHint>(); rest && panels)
+        rest->SetAtRest(panels->Get<UIGameStartPanel>() && !panels->Get<UIGamePanel>());
+}
+
+// A run keeps the screen on; a paused or ended one lets the phone dim as it likes.
+void OptionsService::HoldScreenAwake() {
+    auto* wake = mEngine.Service<ScreenWake>();
+    auto* panels = mEngine.Service<PanelManager>();
+    if (!wake || !panels) return;
+    wake->Hold(panels->Get<UIGamePanel>() && !panels->Get<UIPausePanel>() && !panels->Get<UIGameOverPanel>() &&
+               !panels->Get<UIGamePassPanel>());
 }
 
 void OptionsService::ApplyAll(bool startup) {
@@ -237,6 +256,23 @@ void OptionsService::SetLanguage(const std::string& language) {
     mSettings.Language = chosen;
     if (auto* store = mEngine.Service<KeyValueStore>()) store->SetString(GameSettings::LanguageKey, chosen);
     ApplyLanguage();
+}
+
+void OptionsService::SetVibration(bool on) {
+    if (mSettings.Vibration == on) return;
+    mSettings.Vibration = on;
+    StoreFlag(GameSettings::VibrationKey, on);
+}
+
+bool OptionsService::VibrationOn() const {
+    if (mSettings.Vibration) return *mSettings.Vibration;
+    auto* haptics = mEngine.Service<Haptics>();
+    return haptics && haptics->CanVibrate();
+}
+
+void OptionsService::Vibrate(int milliseconds, float strength) {
+    if (!VibrationOn()) return;
+    if (auto* haptics = mEngine.Service<Haptics>()) haptics->Vibrate(milliseconds, strength);
 }
 
 void InstallOptions(Engine& engine) {

@@ -43,6 +43,11 @@ public:
     void SetReducedFlashing(bool on);
     void SetFullscreen(bool on);
     void SetLanguage(const std::string& language);
+    void SetVibration(bool on);
+    /// Whether the hits are felt: the player's choice, else whether anything can vibrate.
+    bool VibrationOn() const;
+    /// A pulse of the motor or the controller's rumble, when vibration is on.
+    void Vibrate(int milliseconds, float strength);
 
     /// Whether a run is going on that the pause overlay may stop.
     bool CanPause() const;
@@ -53,7 +58,7 @@ public:
     bool Pause();
     void OpenSettings();
 
-    /// Runs after the UI's routing: the back keys, the gear hidden under the start screen's
+    /// Runs after the UI's routing: leaving the game pauses a run, the back keys, the gear hidden under the start screen's
     /// own pop-ups and the pause button under the screens that already hold the run still.
     void BeginFrame(Engine& engine) override;
 
@@ -64,6 +69,7 @@ private:
     void ApplyAll(bool startup);
     void ApplyVolumes();
     void ApplyLanguage();
+    void HoldScreenAwake();
     void StoreFloat(const char* key, float value);
     void StoreFlag(const char* key, bool on);
 

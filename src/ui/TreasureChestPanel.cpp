@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "audio/GameAudio.h"
+#include "effects/GameFeel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
@@ -29,6 +30,7 @@ void TreasureChestPanel::OnSetup() {
 
 void TreasureChestPanel::OnActivated() {
     mPause = GetEngine().GetTime().ClaimPause("TreasureChestPanel");
+    Feel(HitFeel::ChestOpen);
     if (GrantPairing() || GrantUpgrade()) return;
     GrantFallback();
 }

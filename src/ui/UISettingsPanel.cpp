@@ -46,7 +46,9 @@ void UISettingsPanel::DeclareFields(FieldList<UISettingsPanel>& f) {
         .Add("BtnFullscreen", &UISettingsPanel::BtnFullscreen)
         .Add("FullscreenValue", &UISettingsPanel::FullscreenValue)
         .Add("BtnLanguage", &UISettingsPanel::BtnLanguage)
-        .Add("LanguageValue", &UISettingsPanel::LanguageValue);
+        .Add("LanguageValue", &UISettingsPanel::LanguageValue)
+        .Add("BtnVibration", &UISettingsPanel::BtnVibration)
+        .Add("VibrationValue", &UISettingsPanel::VibrationValue);
 }
 
 void UISettingsPanel::OnClick(Ref<Button>& button, void (*change)(OptionsService&)) {
@@ -80,6 +82,7 @@ void UISettingsPanel::OnInit(std::shared_ptr<PanelData>) {
     OnClick(BtnLanguage, [](OptionsService& o) {
         o.SetLanguage(o.Settings().Language == GameSettings::English ? GameSettings::Chinese : GameSettings::English);
     });
+    OnClick(BtnVibration, [](OptionsService& o) { o.SetVibration(!o.VibrationOn()); });
     Refresh();
 }
 
@@ -93,6 +96,7 @@ void UISettingsPanel::Refresh() {
     SetText(FlashingValue, s.ReducedFlashing ? OnText : OffText);
     SetText(FullscreenValue, FullscreenNow(*options) ? OnText : OffText);
     SetText(LanguageValue, s.Language == GameSettings::English ? EnglishText : ChineseText);
+    SetText(VibrationValue, options->VibrationOn() ? OnText : OffText);
 }
 
 }  // namespace Brackenholt

@@ -11,7 +11,7 @@ namespace Brackenholt {
 class OptionsService;
 
 /// The settings, over the start screen or the pause overlay: music and effects volume in
-/// steps, screen shake, reduced flashing, fullscreen and the language, each shown with its
+/// steps, screen shake, reduced flashing, fullscreen, the language and vibration, each shown with its
 /// value and changed at once through the OptionsService.
 class UISettingsPanel : public Panel {
 public:
@@ -36,6 +36,8 @@ public:
     Ref<Text> FullscreenValue;
     Ref<Button> BtnLanguage;
     Ref<Text> LanguageValue;
+    Ref<Button> BtnVibration;
+    Ref<Text> VibrationValue;
 
     static void DeclareFields(FieldList<UISettingsPanel>& f);
 

@@ -3,7 +3,10 @@
 // Each suite serves one page folder and runs its checks in order on one page; a failed check
 // ends its suite. Ends with "N passed, N failed"; exits 1 when anything failed.
 'use strict';
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const { launchBrowser, PageUnderTest, PHONE, ensureDir, withTimeout } = require('./lib/browser');
 const { serveFolder } = require('./lib/server');
 const { differingShare } = require('./lib/png');
@@ -125,6 +128,23 @@ const gameChecks = [
     if (sound.tracks.join() !== 'Boss,Run,Title') throw new Error(`the tracks that loaded: ${sound.tracks.join(', ')}`);
     if (sound.sounds !== 18) throw new Error(`${sound.sounds} sounds loaded, not 18`);
   }],
+  ['a still start screen draws a few frames a second', async (t) => {
+    await t.page.waitForTimeout(1000);
+    const still = await t.measureCpu(4);
+    t.note(`main thread: ${(still.share * 100).toFixed(1)}% of a core, ${still.drawn.toFixed(1)} frames drawn in ` +
+           `${still.animation.toFixed(1)} animation frames a second`);
+    if (still.drawn > 20 || still.drawn > still.animation / 2.5) throw new Error('a still menu draws at full rate');
+  }],
+  ['vibration is on in the settings of a phone that can vibrate', async (t) => {
+    await t.tapElement('SettingsButton');
+    const value = await t.waitForQuery('ui:VibrationValue', (r) => r && r.text, 'the vibration row');
+    await t.screenshot('settings');
+    if (value.text !== '开') throw new Error(`vibration shows "${value.text}"`);
+    await t.tapElement('BtnClose');
+    await t.waitForQuery('ui:VibrationValue', (r) => r === null, 'the settings to close');
+    const store = await t.query('store');
+    if ('settings.vibration' in store) throw new Error('looking at the settings stored a choice');
+  }],
   ['a tap on the start button starts a run on the weapon choice', async (t) => {
     await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen');
     await t.tapElement('BtnStartGame');
@@ -160,11 +180,170 @@ const gameChecks = [
     const shot = await t.expectNotBlank('run');
     if (differingShare(t.weaponChoice, shot) < 0.2) throw new Error('the run looks like the weapon choice');
   }],
+  ['a hurt hero makes the phone vibrate briefly', async (t) => {
+    const hero = await t.waitForQuery('hero', (h) => h && h.hp < h.max_hp, 'an enemy to reach the hero', 110000);
+    const device = await t.device();
+    t.note(`hp ${hero.hp} of ${hero.max_hp}; vibrations asked: ${JSON.stringify(device.vibrations)}`);
+    const hurts = hero.max_hp - hero.hp;
+    if (device.vibrations.length < hurts) throw new Error(`${hurts} hurts, ${device.vibrations.length} vibrations`);
+    if (!device.vibrations.every((v) => Number(v) > 0 && Number(v) <= 100)) throw new Error('a hurt is not a short pulse');
+    if (device.wakeRequests < 1) throw new Error('the run did not ask to keep the screen awake');
+  }, 120000],
+  ['hiding the page pauses the run, and it stays paused when shown again', async (t) => {
+    if ((await t.query('hero')).hp <= 0) throw new Error('the hero has fallen already');
+    const before = await t.query('game');
+    const state = await t.hideFor(1500);
+    t.note(`the page was ${state} behind another tab${state === 'hidden' ? '' : ', so it was told it was hidden'}`);
+    await t.waitForQuery('ui:BtnResume', (r) => r && r.w > 0, 'the pause overlay after coming back');
+    const paused = await t.query('game');
+    await t.page.waitForTimeout(2000);
+    const later = await t.query('game');
+    t.note(`run clock ${before.run_seconds.toFixed(2)} s before, ${paused.run_seconds.toFixed(2)} s on return, ` +
+           `${later.run_seconds.toFixed(2)} s two seconds on`);
+    if (later.run_seconds !== paused.run_seconds) throw new Error('the run clock goes on behind the overlay');
+    if (paused.run_seconds - before.run_seconds > 0.5) throw new Error('the first frame back jumped ahead');
+    const device = await t.device();
+    if (device.wakeReleases < 1) throw new Error('a paused run still keeps the screen awake');
+    await t.screenshot('paused-on-return');
+  }],
+  ['a paused page costs little', async (t) => {
+    await t.page.waitForTimeout(1000);
+    const paused = await t.measureCpu(5);
+    await t.tapElement('BtnResume');
+    await t.waitForQuery('ui:BtnResume', (r) => r === null, 'the overlay to close');
+    const running = await t.measureCpu(5);
+    const pct = (x) => `${(x * 100).toFixed(1)}%`;
+    const rates = (m) => `${m.drawn.toFixed(1)} frames drawn in ${m.animation.toFixed(1)} animation frames a second`;
+    t.note(`main thread: ${pct(paused.share)} of a core paused (${rates(paused)}), ${pct(running.share)} running ` +
+           `(${rates(running)})`);
+    // A loaded machine gives the page fewer than 60 animation frames a second, and the browser's
+    // software GPU works outside the main thread: the share of animation frames drawn is the
+    // sound measure here (one in four at rest).
+    // The running figure is for the record only: a level-up choice may stop the run meanwhile.
+    if (paused.drawn > 20 || paused.drawn > paused.animation / 2.5) throw new Error('a paused page draws at full rate');
+  }],
   ['frame rate', async (t) => {
     const scene = (await t.query('scene')).name;
     const fps = await t.measureFps(5);
     t.note(`${fps.drawn.toFixed(1)} frames drawn a second (${fps.animation.toFixed(1)} animation frames) in scene ${scene}`);
   }],
+];
+
+// ---- A phone with a notch: safe-area insets --------------------------------------------------
+
+// In CSS pixels: a notch on the left, rounded corners on the right, the home bar below.
+const INSETS = { top: 0, left: 44, right: 34, bottom: 21 };
+
+const safeAreaChecks = [
+  ['the HUD and the pause button stay inside the safe area at 844×390', async (t) => {
+    const client = await t.context.newCDPSession(t.page);
+    await client.send('Emulation.setSafeAreaInsetsOverride', { insets: INSETS });
+    await t.reload();
+    await t.expectResponsive();
+    const inset = await t.page.evaluate(() => getComputedStyle(document.getElementById('safe-area')).paddingLeft);
+    if (inset !== `${INSETS.left}px`) throw new Error(`the page sees a left inset of ${inset}`);
+    await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen');
+    await t.tapElement('BtnStartGame');
+    await t.tapElement('BtnExpUpgradeItemTemplate');
+    await t.waitForQuery('ui:ExpUpgradePanel', (r) => r === null, 'the weapon choice to close');
+    const ratio = await t.pixelRatio();
+    const w = PHONE.viewport.width * ratio, h = PHONE.viewport.height * ratio;
+    for (const name of ['PauseButton', 'LevelText', 'CoinText', 'TimeText']) {
+      const r = await t.waitForQuery(`ui:${name}`, (e) => e && e.w > 0, `${name} on screen`);
+      const inside = r.x >= INSETS.left * ratio - 1 && r.x + r.w <= w - INSETS.right * ratio + 1 &&
+                     r.y >= INSETS.top * ratio - 1 && r.y + r.h <= h - INSETS.bottom * ratio + 1;
+      t.note(`${name}: x ${r.x.toFixed(0)}..${(r.x + r.w).toFixed(0)}, y ${r.y.toFixed(0)}..${(r.y + r.h).toFixed(0)} of ${w}×${h}`);
+      if (!inside) throw new Error(`${name} reaches outside the safe area`);
+    }
+    await t.expectNotBlank('safe-area-run');
+    await client.detach();
+  }],
+];
+
+// ---- Installed and offline ---------------------------------------------------------------
+
+const offlineChecks = [
+  ['the page installs a service worker that keeps every file', async (t) => {
+    await t.expectResponsive();
+    await t.page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null,
+                                 { timeout: 60000, polling: 100 });
+    const caches = await t.page.evaluate(async () => {
+      const names = await caches.keys();
+      const out = {};
+      for (const n of names) out[n] = (await (await caches.open(n)).keys()).map((r) => new URL(r.url).pathname);
+      return out;
+    });
+    const names = Object.keys(caches);
+    const build = (await (await fetch(`${t.url}build-id.txt`)).text()).trim();
+    t.note(`caches: ${names.join(', ')}: ${names.length ? caches[names[0]].length : 0} files`);
+    if (names.length !== 1 || names[0] !== `brackenholt-${build}`) throw new Error(`expected one cache of build ${build}`);
+    for (const f of ['/', '/index.html', '/brackenholt.js', '/brackenholt.wasm', '/brackenholt.data', '/manifest.webmanifest',
+                     '/icons/192.png', '/icons/512.png']) {
+      if (!caches[names[0]].includes(f)) throw new Error(`${f} is not kept`);
+    }
+    const manifest = await t.page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    if (manifest.display !== 'fullscreen' || manifest.orientation !== 'landscape' || manifest.icons.length < 2) {
+      throw new Error(`the manifest says ${JSON.stringify(manifest)}`);
+    }
+  }, 90000],
+  ['with the server gone, a reload starts the game and a run can be played', async (t) => {
+    await t.stopServer();
+    await t.reload();
+    await t.expectResponsive();
+    await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen offline');
+    await t.tapElement('BtnStartGame');
+    await t.tapElement('BtnExpUpgradeItemTemplate');
+    const first = await t.waitForQuery('game', (g) => g && g.run_seconds > 0, 'the run clock offline');
+    await t.page.waitForTimeout(1500);
+    const later = await t.query('game');
+    if (!(later.run_seconds > first.run_seconds)) throw new Error('the run does not go on offline');
+    await t.expectNotBlank('offline-run');
+  }],
+];
+
+// ---- A new build replacing an installed one ------------------------------------------------
+
+const MAKE_SERVICE_WORKER = path.join(__dirname, '..', '..', 'src', 'platform', 'web', 'make-service-worker.py');
+
+async function cacheNames(t) {
+  return t.page.evaluate(() => caches.keys());
+}
+
+// Polls through the page's reloads, which end the evaluation of a plain wait.
+async function waitThroughReloads(t, fn, description, timeoutMs = 60000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    try {
+      if (await t.page.evaluate(fn)) return;
+    } catch (error) { /* the page is reloading */ }
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  throw new Error(`timed out waiting for ${description}`);
+}
+
+const updateChecks = [
+  ['the first build is installed', async (t) => {
+    await t.expectResponsive();
+    await waitThroughReloads(t, () => !!navigator.serviceWorker.controller, 'the service worker to take the page');
+    t.firstBuild = fs.readFileSync(path.join(t.folder, 'build-id.txt'), 'utf8').trim();
+    const names = await cacheNames(t);
+    if (names.join() !== `brackenholt-${t.firstBuild}`) throw new Error(`caches: ${names.join(', ')}`);
+  }, 90000],
+  ['a new build takes over on the start screen, whole, and the old cache goes', async (t) => {
+    const index = path.join(t.folder, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</html>', '<!-- the next build -->\n</html>'));
+    execFileSync('python3', [MAKE_SERVICE_WORKER, t.folder]);
+    const next = fs.readFileSync(path.join(t.folder, 'build-id.txt'), 'utf8').trim();
+    if (next === t.firstBuild) throw new Error('a changed file kept the build id');
+    await t.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await waitThroughReloads(t, () => document.documentElement.outerHTML.includes('the next build'),
+                             'the page to reload onto the new build');
+    await t.expectResponsive();
+    await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen of the new build');
+    const names = await cacheNames(t);
+    t.note(`build ${t.firstBuild} → ${next}; caches now: ${names.join(', ')}`);
+    if (names.join() !== `brackenholt-${next}`) throw new Error(`caches: ${names.join(', ')}`);
+  }, 90000],
 ];
 
 // ---- The built-in player, started from the page's address --------------------------------
@@ -239,6 +418,8 @@ async function runSuite(browser, name, folder, query, checks, outDir, totals) {
     const start = Date.now();
     page = await PageUnderTest.open(browser, server.url + query, outDir, name.replace(/\W+/g, '-'));
     page.note = (text) => console.log(`     ${text}`);
+    page.stopServer = () => server.close();
+    page.folder = folder;
     console.log(`     page loaded in ${Date.now() - start} ms`);
     for (const [label, check, timeoutMs] of checks) {
       const t0 = Date.now();
@@ -278,6 +459,16 @@ async function main() {
     if (options.probe) await runSuite(browser, 'engine probe', options.probe, '', probeChecks, options.out, totals);
     if (options.game) {
       await runSuite(browser, 'game', options.game, '', gameChecks, options.out, totals);
+      await runSuite(browser, 'game offline', options.game, '', offlineChecks, options.out, totals);
+      await runSuite(browser, 'game with safe areas', options.game, '', safeAreaChecks, options.out, totals);
+      // On a copy, since the check makes a new build of it.
+      const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'brackenholt-update-'));
+      fs.cpSync(options.game, copy, { recursive: true });
+      try {
+        await runSuite(browser, 'game update', copy, '', updateChecks, options.out, totals);
+      } finally {
+        fs.rmSync(copy, { recursive: true, force: true });
+      }
       await runSuite(browser, 'game autoplay', options.game, AUTOPLAY_QUERY, autoplayChecks, options.out, totals);
     }
   } finally {

@@ -2,11 +2,14 @@
 
 #include <memory>
 
+#include "platform/app/RestHint.h"
+#include "platform/app/ScreenWake.h"
 #include "platform/audio/ClipSoundPlayer.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/audio/SdlMixerAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/debug/DebugGui.h"
+#include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
@@ -70,6 +73,9 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, PlatformSer
         out.Store = store;
     }
     out.Panels = engine.AddService(std::make_unique<PanelManager>(engine));
+    out.Feel = engine.AddService(std::make_unique<Haptics>(!options.Headless));
+    out.Wake = engine.AddService(std::make_unique<ScreenWake>(!options.Headless));
+    engine.AddService(std::make_unique<RestHint>());
     return true;
 }
 

@@ -14,6 +14,8 @@ class SoundPlayer;
 class RecordingAudio;
 class KeyValueStore;
 class PanelManager;
+class Haptics;
+class ScreenWake;
 
 /// How the engine's backends are chosen.
 struct PlatformOptions {
@@ -41,10 +43,12 @@ struct PlatformServices {
     RecordingAudio* SoundLog = nullptr;  // headless only
     KeyValueStore* Store = nullptr;
     PanelManager* Panels = nullptr;
+    Haptics* Feel = nullptr;
+    ScreenWake* Wake = nullptr;
 };
 
 /// Adds every backend the game relies on to the engine, in frame order: input, UI routing,
-/// physics, rendering, debug GUI, sound, store, panels. Returns false with `error` (and
+/// physics, rendering, debug GUI, sound, store, panels, vibration, the screen's wake lock. Returns false with `error` (and
 /// `badContent` when the sprite sheets are at fault) when the run cannot start.
 bool InstallPlatform(Engine& engine, const PlatformOptions& options, PlatformServices& out, std::string& error,
                      bool& badContent);

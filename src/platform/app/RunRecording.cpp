@@ -19,12 +19,12 @@ using Type = KeyValueStore::ValueType;
 
 // Kept by name in the file, so that reordering the enum never changes old recordings.
 const char* const kKindNames[] = {"PointerDown", "PointerMove", "PointerUp", "RightDown", "RightUp",
-                                  "Wheel",       "KeyDown",     "KeyUp",     "Quit"};
+                                  "Wheel",       "KeyDown",     "KeyUp",     "Quit",      "Left"};
 constexpr int kKinds = static_cast<int>(std::size(kKindNames));
 // About three days at 60 frames a second: more is a damaged file, not a run.
 constexpr std::uint64_t kMostFrames = std::uint64_t{1} << 24;
 constexpr int kDeepestNesting = 32;
-static_assert(static_cast<int>(InputEvent::Type::Quit) == kKinds - 1, "a name for every kind of input event");
+static_assert(static_cast<int>(InputEvent::Type::Left) == kKinds - 1, "a name for every kind of input event");
 
 // Whether the text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsUtf8(const std::string& text) {

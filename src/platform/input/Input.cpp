@@ -13,7 +13,8 @@ Input* Input::Install(Engine& engine, std::unique_ptr<InputSource> source) {
 Input* Input::Current() { return Engine::HasCurrent() ? Engine::Current().Service<Input>() : nullptr; }
 
 void Input::BeginFrame(Engine& engine) {
-    mPointerPressed = mPointerReleased = mRightPressed = false;
+    mPointerPressed = mPointerReleased = mRightPressed = mLeft = false;
+    mEventsThisFrame = 0;
     mWheel = 0;
     mPressed.fill(false);
     mReleased.fill(false);
@@ -57,7 +58,9 @@ void Input::Apply(const InputEvent& e, Engine* engine) {
         case T::Quit:
             if (engine) engine->RequestQuit();
             break;
+        case T::Left: mLeft = true; break;
     }
+    ++mEventsThisFrame;
     mOnEvent.Trigger(e);
 }
 

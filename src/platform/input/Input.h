@@ -31,6 +31,10 @@ public:
     /// Whether the pointer's current (or last) press came from a controller's stick.
     bool PointerFromStick() const { return mPointerFromStick; }
     bool RightPressed() const { return mRightPressed; }
+    /// Whether the player left the game this frame (focus lost, minimised, page hidden).
+    bool LeftThisFrame() const { return mLeft; }
+    /// Events applied this frame, polled or made (the built-in player's).
+    int EventsThisFrame() const { return mEventsThisFrame; }
     bool RightHeld() const { return mRightHeld; }
     /// Wheel steps this frame, positive away from the user.
     float WheelDelta() const { return mWheel; }
@@ -58,6 +62,8 @@ private:
     bool mPointerFromStick = false;
     Vec2 mPointerPosition;
     bool mRightPressed = false;
+    bool mLeft = false;
+    int mEventsThisFrame = 0;
     bool mRightHeld = false;
     float mWheel = 0;
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);

@@ -6,7 +6,8 @@ namespace Brackenholt {
 
 /// One input event as the game sees it, whatever its source: the pointer (the primary
 /// touch or the left mouse button, already unified), the right button, the wheel, keys,
-/// and the window's close button. Positions are screen pixels from the top-left, y down.
+/// the window's close button, and the player leaving the game (the window lost its focus or
+/// was minimised, the page was hidden). Positions are screen pixels from the top-left, y down.
 struct InputEvent {
     enum class Type {
         PointerDown,
@@ -18,6 +19,7 @@ struct InputEvent {
         KeyDown,
         KeyUp,
         Quit,
+        Left,
     };
     Type Kind = Type::PointerMove;
     Vec2 Position;

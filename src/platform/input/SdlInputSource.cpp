@@ -165,6 +165,15 @@ void SdlInputSource::Poll(std::uint64_t, std::vector<InputEvent>& out) {
                     InputEvent::OfKey(e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, k));
                 break;
             }
+            case SDL_WINDOWEVENT:
+                // A hidden page runs no frames: this arrives with the first one back.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    InputEvent left;
+                    left.Kind = InputEvent::Type::Left;
+                    out.push_back(left);
+                }
+                break;
             case SDL_QUIT: {
                 InputEvent q;
                 q.Kind = InputEvent::Type::Quit;

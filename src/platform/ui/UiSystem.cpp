@@ -13,6 +13,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/web/BrowserWindow.h"
 
 namespace Brackenholt {
 
@@ -49,6 +50,11 @@ void UiSystem::Connect(Engine& engine) {
     }
     if (Renderer* renderer = engine.Service<Renderer>()) {
         SetScreenSizeSource([renderer] { return renderer->ScreenSize(); });
+        SetSafeAreaSource([] {
+            ScreenInsets insets;
+            PageSafeArea(insets.Left, insets.Top, insets.Right, insets.Bottom);
+            return insets;
+        });
         mWorldPass = renderer->AddPass(RenderPassOrder::WorldCanvas,
                                        [this](RenderContext& ctx) { mPainter.DrawWorld(ctx, mWorldNodes); });
         mScreenPass = renderer->AddPass(RenderPassOrder::ScreenCanvas, [this](RenderContext& ctx) {
@@ -90,6 +96,9 @@ void UiSystem::Layout(Engine& engine) {
     mScreenNodes.clear();
     mWorldNodes.clear();
     Vec2 screen = ScreenSize();
+    ScreenInsets inset = SafeArea();
+    // Insets larger than the screen (a bad report) leave at least a pixel to lay out in.
+    Vec2 safe{std::max(screen.x - inset.Left - inset.Right, 1.0f), std::max(screen.y - inset.Top - inset.Bottom, 1.0f)};
     std::vector<Canvas*> canvases = engine.GetWorld().FindAll<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
@@ -98,9 +107,12 @@ void UiSystem::Layout(Engine& engine) {
         if (HasCanvasAncestor(o)) continue;
         auto* rt = o.GetComponent<RectTransform>();
         if (canvas->RenderMode == Canvas::ScreenSpace) {
-            Rect root = canvas->RootRect(screen);
+            const float scale = canvas->ScaleFor(safe);
+            Rect root = canvas->RootRect(safe);
+            root.x += inset.Left / scale;
+            root.y += inset.Bottom / scale;  // canvas units run up from the bottom
             if (rt) rt->SetRect(root);
-            LayoutTree(o, root, true, canvas, canvas->ScaleFor(screen), root, false, mScreenNodes);
+            LayoutTree(o, root, true, canvas, scale, root, false, mScreenNodes);
         } else {
             LayoutWorldTree(o, canvas, mWorldNodes);
         }

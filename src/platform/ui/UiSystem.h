@@ -33,6 +33,12 @@ struct UiNode {
     ObjectHandle Handle;
 };
 
+/// Screen pixels at each edge that a phone's notch, rounded corners or system bars cover.
+struct ScreenInsets {
+    float Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 /// Lays out every canvas each frame, routes the pointer to buttons and scroll views (the
 /// topmost element wins), and hands the laid-out elements to whoever draws them.
 class UiSystem : public EngineService {
@@ -40,6 +46,7 @@ public:
     /// Where the pointer comes from; none: the UI sees no pointer.
     using PointerSource = std::function<UiPointer()>;
     using ScreenSizeSource = std::function<Vec2()>;
+    using SafeAreaSource = std::function<ScreenInsets()>;
 
     UiSystem();
     ~UiSystem() override;
@@ -51,6 +58,9 @@ public:
     void SetPointerSource(PointerSource source) { mPointer = std::move(source); }
     void SetScreenSizeSource(ScreenSizeSource source) { mScreenSize = std::move(source); }
     Vec2 ScreenSize() const;
+    /// Screen canvases are laid out inside the safe area (the world is drawn under all of it).
+    void SetSafeAreaSource(SafeAreaSource source) { mSafeArea = std::move(source); }
+    ScreenInsets SafeArea() const { return mSafeArea ? mSafeArea() : ScreenInsets{}; }
 
     /// Lays out and routes the pointer; runs in the input stage, after the input service.
     void BeginFrame(Engine& engine) override;
@@ -86,6 +96,7 @@ private:
     ScopedSubscription mWorldPass;
     PointerSource mPointer;
     ScreenSizeSource mScreenSize;
+    SafeAreaSource mSafeArea;
     std::vector<UiNode> mScreenNodes;
     std::vector<UiNode> mWorldNodes;
     ObjectHandle mPressedButton;

@@ -70,6 +70,73 @@ mergeInto(LibraryManager.library, {
     page.state[UTF8ToString(keyPointer)] = UTF8ToString(valuePointer);
   },
 
+  // The page's safe-area insets in CSS pixels, read from an element padded by them
+  // (index.html) and read again only after a resize, since a style read costs a layout.
+  $BrackenholtSafeArea: {
+    insets: null,
+    read: function() {
+      var probe = document.getElementById('safe-area');
+      if (!probe) return [0, 0, 0, 0];
+      var style = getComputedStyle(probe);
+      return [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom].map(function(v) {
+        return parseFloat(v) || 0;
+      });
+    }
+  },
+  brackenholt_safe_area_inset__deps: ['$BrackenholtSafeArea'],
+  brackenholt_safe_area_inset: function(edge) {
+    var area = BrackenholtSafeArea;
+    if (area.insets === null) {
+      area.insets = area.read();
+      window.addEventListener('resize', function() { area.insets = null; }, { once: true });
+    }
+    return area.insets[edge] || 0;
+  },
+
+  brackenholt_can_vibrate: function() {
+    return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function' ? 1 : 0;
+  },
+  brackenholt_vibrate: function(milliseconds) {
+    // A page the player has not touched yet may not vibrate: the browser refuses quietly.
+    try { if (typeof navigator.vibrate === 'function') navigator.vibrate(milliseconds); } catch (e) {}
+  },
+
+  // The Screen Wake Lock, held while the game asks; the browser drops it when the page is
+  // hidden, so it is asked for again when the page comes back.
+  $BrackenholtWake: {
+    wanted: false,
+    sentinel: null,
+    pending: false,
+    watching: false,
+    update: function() {
+      var wake = BrackenholtWake;
+      if (!('wakeLock' in navigator)) return;
+      if (wake.wanted && !wake.sentinel && !wake.pending && document.visibilityState === 'visible') {
+        wake.pending = true;
+        navigator.wakeLock.request('screen').then(function(sentinel) {
+          wake.pending = false;
+          wake.sentinel = sentinel;
+          sentinel.addEventListener('release', function() { if (wake.sentinel === sentinel) wake.sentinel = null; });
+          if (!wake.wanted) wake.update();
+        }, function() { wake.pending = false; });
+      } else if (!wake.wanted && wake.sentinel) {
+        var held = wake.sentinel;
+        wake.sentinel = null;
+        held.release().catch(function() {});
+      }
+    }
+  },
+  brackenholt_wake_lock__deps: ['$BrackenholtWake'],
+  brackenholt_wake_lock: function(hold) {
+    var wake = BrackenholtWake;
+    wake.wanted = !!hold;
+    if (!wake.watching) {
+      wake.watching = true;
+      document.addEventListener('visibilitychange', function() { wake.update(); });
+    }
+    wake.update();
+  },
+
   brackenholt_window_css_width: function() { return window.innerWidth; },
   brackenholt_window_css_height: function() { return window.innerHeight; },
 

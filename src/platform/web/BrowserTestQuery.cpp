@@ -1,5 +1,7 @@
 #include "platform/web/BrowserTestQuery.h"
 
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/ClipSoundPlayer.h"
@@ -19,6 +21,11 @@ namespace Brackenholt {
 namespace {
 
 using Json = nlohmann::json;
+
+// The questions the executable added, kept by the engine they were asked of.
+struct AddedQueries : EngineService {
+    std::map<std::string, std::function<std::string()>> Answers;
+};
 
 Json Point(Vec3 p) { return Json{{"x", p.x}, {"y", p.y}}; }
 
@@ -84,10 +91,20 @@ Json Answer(Engine& engine, const std::string& question) {
     }
     if (question == "store") return StoreContents(engine);
     if (question == "sound") return SoundState(engine);
+    if (const auto* added = engine.Service<AddedQueries>()) {
+        auto it = added->Answers.find(question);
+        if (it != added->Answers.end()) return Json::parse(it->second(), nullptr, false);
+    }
     return Json{{"error", "unknown question: " + question}};
 }
 
 }  // namespace
+
+void AddTestQuery(Engine& engine, std::string name, std::function<std::string()> answer) {
+    auto* added = engine.Service<AddedQueries>();
+    if (!added) added = engine.AddService(std::make_unique<AddedQueries>());
+    added->Answers[std::move(name)] = std::move(answer);
+}
 
 std::string AnswerTestQuery(Engine& engine, const std::string& question) {
     // Float values of the store may be NaN, which JSON cannot hold: replace, never throw.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace Brackenholt {
@@ -16,7 +17,12 @@ class Engine;
 ///   "store"          every key of the save store with its value
 ///   "sound"          the music playing, the tracks and the number of sounds loaded, and
 ///                    whether a sound device took them
+///   a name given to AddTestQuery: the JSON text its function writes
 /// Anything else gives {"error": ...}. It only reads; the game never calls it.
 std::string AnswerTestQuery(Engine& engine, const std::string& question);
+
+/// Adds a question whose answer (a JSON text) the executable knows, such as the state of
+/// the game; it lives as long as the engine.
+void AddTestQuery(Engine& engine, std::string name, std::function<std::string()> answer);
 
 }  // namespace Brackenholt

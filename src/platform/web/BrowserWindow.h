@@ -19,4 +19,8 @@ WindowSize StartWindowSize(WindowSize desktop);
 /// The ratio of back-buffer pixels to CSS pixels the browser build uses now (1 elsewhere).
 float BackBufferPixelRatio();
 
+/// The page's safe-area insets (notch, rounded corners, system bars) in back-buffer pixels;
+/// all 0 outside the browser and on screens without them.
+void PageSafeArea(float& left, float& top, float& right, float& bottom);
+
 }  // namespace Brackenholt

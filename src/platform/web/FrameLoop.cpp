@@ -34,11 +34,20 @@ void RunFrameLoop(std::function<bool()> frame) {
     auto* loop = new LoopState{std::move(frame)};
     emscripten_set_main_loop_arg(&RunOneFrame, loop, 0, 1);
 }
+
+void SetFrameLoopDivider(int divider) {
+    static int current = 1;
+    if (divider < 1 || divider == current) return;
+    current = divider;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, divider);
+}
 #else
 void RunFrameLoop(std::function<bool()> frame) {
     while (frame()) {
     }
 }
+
+void SetFrameLoopDivider(int) {}
 #endif
 
 }  // namespace Brackenholt

@@ -17,4 +17,8 @@ constexpr bool kHostPacesFrames = false;
 /// frame touches must be owned by `frame` itself or live on the heap.
 void RunFrameLoop(std::function<bool()> frame);
 
+/// In the browser, a frame loop at rest runs on every `divider`-th animation frame (1: each);
+/// call it from inside the loop. Elsewhere it does nothing: the desktop loop paces itself.
+void SetFrameLoopDivider(int divider);
+
 }  // namespace Brackenholt

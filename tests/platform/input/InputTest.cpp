@@ -205,3 +205,30 @@ TEST_F(SdlInputTest, KeysRightButtonAndWindowClose) {
 
 }  // namespace
 }  // namespace Brackenholt
+
+namespace Brackenholt {
+namespace {
+
+TEST_F(SdlInputTest, TheWindowLosingItsFocusOrBeingMinimisedOrHiddenIsLeavingTheGame) {
+    struct Row {
+        Uint8 WindowEvent;
+        bool Leaves;
+    };
+    const Row rows[] = {{SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_MINIMIZED, true},
+                        {SDL_WINDOWEVENT_HIDDEN, true},     {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+                        {SDL_WINDOWEVENT_SHOWN, false},     {SDL_WINDOWEVENT_RESIZED, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.WindowEvent));
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = row.WindowEvent;
+        SDL_PushEvent(&e);
+        Frame();
+        EXPECT_EQ(mInput->LeftThisFrame(), row.Leaves);
+        Frame();
+        EXPECT_FALSE(mInput->LeftThisFrame()) << "for one frame only";
+    }
+}
+
+}  // namespace
+}  // namespace Brackenholt

@@ -60,6 +60,39 @@ function instrumentWebGl() {
   requestAnimationFrame(tick);
 }
 
+// A phone's vibration motor and wake lock, counted: each call is kept in window.__device.
+function stubDeviceApis() {
+  const device = { vibrations: [], wakeRequests: 0, wakeReleases: 0 };
+  window.__device = device;
+  Object.defineProperty(navigator, 'vibrate', {
+    configurable: true,
+    value: (pattern) => {
+      device.vibrations.push(pattern);
+      return true;
+    },
+  });
+  Object.defineProperty(navigator, 'wakeLock', {
+    configurable: true,
+    value: {
+      request: () => {
+        device.wakeRequests++;
+        const sentinel = new EventTarget();
+        sentinel.release = () => {
+          device.wakeReleases++;
+          return Promise.resolve();
+        };
+        return Promise.resolve(sentinel);
+      },
+    },
+  });
+}
+
+// Main-thread time the page's renderer spent in tasks, in seconds (Chromium's TaskDuration).
+async function taskSeconds(client) {
+  const { metrics } = await client.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'TaskDuration').value;
+}
+
 function withTimeout(promise, ms, what) {
   let timer;
   const timeout = new Promise((_, reject) => {
@@ -98,6 +131,7 @@ class PageUnderTest {
   static async open(browser, url, outDir, name, contextOptions = {}) {
     const context = await browser.newContext({ ...PHONE, ...contextOptions });
     await context.addInitScript(instrumentWebGl);
+    await context.addInitScript(stubDeviceApis);
     const page = await context.newPage();
     const under = new PageUnderTest(context, page, url, outDir, name);
     under.browser = browser;
@@ -173,7 +207,7 @@ class PageUnderTest {
 
   // Taps the middle of a laid-out screen element, found by its object's name.
   async tapElement(name) {
-    const rect = await this.waitForQuery(`ui:${name}`, (r) => r.w > 0 && r.h > 0, `${name} on screen`);
+    const rect = await this.waitForQuery(`ui:${name}`, (r) => r && r.w > 0 && r.h > 0, `${name} on screen`);
     const ratio = await this.pixelRatio();
     await this.tap((rect.x + rect.w / 2) / ratio, (rect.y + rect.h / 2) / ratio);
     return rect;
@@ -243,6 +277,50 @@ class PageUnderTest {
 
   async reload() {
     await this.page.reload({ waitUntil: 'load' });
+  }
+
+  // The share of one core the page's main thread used over `seconds`, with the frame rates.
+  async measureCpu(seconds = 5) {
+    const client = await this.context.newCDPSession(this.page);
+    await client.send('Performance.enable');
+    const before = await taskSeconds(client), frames = await this.frames(), t0 = Date.now();
+    await this.page.waitForTimeout(seconds * 1000);
+    const busy = (await taskSeconds(client)) - before, after = await this.frames();
+    const elapsed = (Date.now() - t0) / 1000;
+    await client.detach();
+    return {
+      share: busy / elapsed,
+      animation: (after.animationFrames - frames.animationFrames) / elapsed,
+      drawn: (after.drawnFrames - frames.drawnFrames) / elapsed,
+    };
+  }
+
+  device() {
+    return this.page.evaluate(() => JSON.parse(JSON.stringify(window.__device)));
+  }
+
+  // Puts another tab in front for `ms`, so that this page is hidden, then brings it back.
+  // Returns the page's visibility while the other tab was in front.
+  async hideFor(ms) {
+    const other = await this.context.newPage();
+    await other.bringToFront();
+    await this.page.waitForTimeout(200);
+    const state = await this.page.evaluate(() => document.visibilityState);
+    // A headless browser may keep a background tab visible: then the page is told it is
+    // hidden as a browser tells it, by its visibility state and the event.
+    const tell = (hidden) => this.page.evaluate((h) => {
+      for (const [name, value] of [['hidden', h], ['visibilityState', h ? 'hidden' : 'visible']]) {
+        if (h) Object.defineProperty(document, name, { configurable: true, get: () => value });
+        else delete document[name];
+      }
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    if (state !== 'hidden') await tell(true);
+    await this.page.waitForTimeout(ms);
+    await this.page.bringToFront();
+    await other.close();
+    if (state !== 'hidden') await tell(false);
+    return state;
   }
 
   // Animation frames and drawn frames a second, over `seconds`.
