@@ -72,6 +72,7 @@ private:
     bool ModalShown() const;
     void ShowNextModal();
     void ShowRunTime(float seconds);
+    void ShowExp();
     void LevelUpTest(int exp);
     void OnLevelChanged();
     void OnFrame();
@@ -83,6 +84,8 @@ private:
     Ref<EnemyGenerator> mGenerator;
     std::deque<PendingModal> mPendingModals;
     bool mClosing = false;
+    bool mLevelingUp = false;
+    double mRunSeconds = 0;
 };
 
 }  // namespace Brackenholt
