@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "arena/Player.h"
-#include "flow/options/Accessibility.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/render/Camera.h"
+#include "settings/Accessibility.h"
 #include "state/Global.h"
 
 namespace Brackenholt {

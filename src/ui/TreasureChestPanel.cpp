@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "audio/GameAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -9,7 +10,6 @@
 #include "platform/render/SpriteAtlas.h"
 #include "progression/ExpUpgradeSystem.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 
