@@ -18,7 +18,6 @@
 #include "state/Global.h"
 #include "state/RunOutcome.h"
 #include "ui/RunSummary.h"
-#include "ui/UIGamePassPanel.h"
 
 namespace Brackenholt {
 
@@ -26,6 +25,7 @@ BH_REGISTER_COMPONENT(UIGamePanel);
 
 Signal<> UIGamePanel::FlashScreen;
 Signal<> UIGamePanel::OpenTreasurePanel;
+Signal<> UIGamePanel::Passed;
 
 void UIGamePanel::DeclareFields(FieldList<UIGamePanel>& f) {
     f.Add("UnlockedIconPanel", &UIGamePanel::UnlockedIconPanel)
@@ -160,7 +160,7 @@ void UIGamePanel::OnFrame() {
     if (!RunPassed() || !RunOutcome::End(RunOutcome::Kind::Passed)) return;
     CloseSelf();
     if (Player::Default) Player::Default->InitInput();
-    if (auto* panels = engine.Service<PanelManager>()) panels->Open<UIGamePassPanel>();
+    Passed.Trigger();
 }
 
 bool UIGamePanel::RunPassed() const {
