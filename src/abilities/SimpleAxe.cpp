@@ -27,10 +27,10 @@ float OneOf(Random& random, const float (&values)[N]) {
 void SimpleAxe::DeclareFields(FieldList<SimpleAxe>& f) { f.Add("Axe", &SimpleAxe::Axe); }
 
 void SimpleAxe::Update() {
-    mCurrentSeconds += GetEngine().GetTime().DeltaTime();
-    if (mCurrentSeconds < IntervalSeconds) return;
+    mCurrentSeconds.Add(GetEngine().GetTime().DeltaTime());
+    if (!mCurrentSeconds.Reached(IntervalSeconds)) return;
     Toss();
-    mCurrentSeconds = 0;
+    mCurrentSeconds.Reset();
 }
 
 void SimpleAxe::Toss() {

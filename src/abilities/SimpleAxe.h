@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
+#include "platform/core/Stopwatch.h"
 
 namespace Brackenholt {
 
@@ -30,7 +31,7 @@ private:
     void Toss();
     static void OnAxeHit(Collider2D& other);
 
-    float mCurrentSeconds = 0;
+    Stopwatch mCurrentSeconds;
 };
 
 }  // namespace Brackenholt

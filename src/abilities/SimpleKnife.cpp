@@ -43,9 +43,9 @@ std::vector<Enemy*> SimpleKnife::Targets(int count) {
 }
 
 void SimpleKnife::Update() {
-    mCurrentSeconds += GetEngine().GetTime().DeltaTime();
-    if (mCurrentSeconds < Global::SimpleKnifeDuration.Value()) return;
-    mCurrentSeconds = 0;
+    mCurrentSeconds.Add(GetEngine().GetTime().DeltaTime());
+    if (!mCurrentSeconds.Reached(Global::SimpleKnifeDuration.Value())) return;
+    mCurrentSeconds.Reset();
     if (Player::Default) Throw();
 }
 

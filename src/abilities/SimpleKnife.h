@@ -3,6 +3,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
+#include "platform/core/Stopwatch.h"
 
 namespace Brackenholt {
 
@@ -45,7 +46,7 @@ private:
     static void OnKnifeHit(FlyingKnife& knife, Collider2D& other);
     GameObject* KnifeTemplate() const;
 
-    float mCurrentSeconds = 0;
+    Stopwatch mCurrentSeconds;
 };
 
 }  // namespace Brackenholt

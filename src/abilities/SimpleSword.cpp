@@ -77,9 +77,9 @@ std::vector<Enemy*> SimpleSword::Targets(float reach, int count) {
 }
 
 void SimpleSword::Update() {
-    mCurrentSeconds += GetEngine().GetTime().DeltaTime();
-    if (mCurrentSeconds < Global::SimpleAbilityDuration.Value()) return;
-    mCurrentSeconds = 0;
+    mCurrentSeconds.Add(GetEngine().GetTime().DeltaTime());
+    if (!mCurrentSeconds.Reached(Global::SimpleAbilityDuration.Value())) return;
+    mCurrentSeconds.Reset();
     Strike();
 }
 

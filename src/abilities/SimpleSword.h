@@ -3,6 +3,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
+#include "platform/core/Stopwatch.h"
 
 namespace Brackenholt {
 
@@ -41,7 +42,7 @@ private:
     void SetUpBlade(GameObject& blade, int damageTimes, bool paired);
     void OnBladeHit(Collider2D& other, int damageTimes);
 
-    float mCurrentSeconds = 0;
+    Stopwatch mCurrentSeconds;
 };
 
 }  // namespace Brackenholt

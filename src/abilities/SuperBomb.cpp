@@ -9,9 +9,9 @@ namespace Brackenholt {
 BH_REGISTER_COMPONENT(SuperBomb);
 
 void SuperBomb::Update() {
-    mCurrentSeconds += GetEngine().GetTime().DeltaTime();
-    if (mCurrentSeconds < IntervalSeconds) return;
-    mCurrentSeconds = 0;
+    mCurrentSeconds.Add(GetEngine().GetTime().DeltaTime());
+    if (!mCurrentSeconds.Reached(IntervalSeconds)) return;
+    mCurrentSeconds.Reset();
     Bomb::Execute();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/GameComponent.h"
+#include "platform/core/Stopwatch.h"
 
 namespace Brackenholt {
 
@@ -11,7 +12,7 @@ public:
     void Update() override;
 
 private:
-    float mCurrentSeconds = 0;
+    Stopwatch mCurrentSeconds;
 };
 
 }  // namespace Brackenholt

@@ -7,7 +7,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
+#include "platform/render/Camera.h"
 #include "settings/Accessibility.h"
+#include "state/Global.h"
 
 namespace Brackenholt {
 
@@ -41,9 +43,39 @@ void CameraController::Shake() {
     mDefault->mShakeA = 0.2f;
 }
 
-void CameraController::Start() { GetEngine().GetTime().SetTargetFrameRate(60); }
+void CameraController::Start() {
+    GetEngine().GetTime().SetTargetFrameRate(60);
+    FitSpawnBorder();
+}
+
+void CameraController::FitSpawnBorder() {
+    Camera* camera = Object().GetComponent<Camera>();
+    if (!camera) camera = Camera::Main(GetWorld());
+    if (!camera) return;
+    Rect view = camera->ViewRect();
+    Vec2 half{view.w * 0.5f, view.h * 0.5f};
+    if (GameObject* lb = LB.Get()) FitMarker(*lb, mAuthoredLB, mKnowsLB, half);
+    if (GameObject* rt = RT.Get()) FitMarker(*rt, mAuthoredRT, mKnowsRT, half);
+}
+
+void CameraController::FitMarker(GameObject& marker, Vec3& authored, bool& known, Vec2 viewHalf) {
+    if (!known) {
+        authored = marker.LocalPosition();
+        known = true;
+    }
+    // The view the markers were placed for: the design screen at this camera's height.
+    const Vec2 designHalf{viewHalf.y * static_cast<float>(Global::DesignWidth) / static_cast<float>(Global::DesignHeight),
+                          viewHalf.y};
+    auto fit = [](float at, float design, float now) {
+        float margin = std::max(std::fabs(at) - design, MinSpawnMargin);
+        return std::copysign(std::max(std::fabs(at), now + margin), at);
+    };
+    marker.SetLocalPosition(
+        Vec3{fit(authored.x, designHalf.x, viewHalf.x), fit(authored.y, designHalf.y, viewHalf.y), authored.z});
+}
 
 void CameraController::Update() {
+    FitSpawnBorder();  // the window may have been resized this frame
     if (!Player::Default) return;
     mTargetPosition = Player::Default->Object().Position().XY();
     float dt = GetEngine().GetTime().DeltaTime();

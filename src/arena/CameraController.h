@@ -13,6 +13,8 @@ class GameObject;
 class CameraController : public GameComponent {
 public:
     static constexpr int ShakeFrames = 30;
+    /// The least a spawn marker lies beyond the view, so that a new enemy's body is not seen.
+    static constexpr float MinSpawnMargin = 0.5f;
 
     /// Lower-left and upper-right markers of the spawn rectangle (children of the camera).
     ObjectHandle LB;
@@ -25,6 +27,10 @@ public:
     static GameObject* RTTrans();
     /// Starts (or restarts) a shake of ShakeFrames frames.
     static void Shake();
+    /// Keeps the spawn border outside the view at the screen's current aspect: the markers
+    /// are authored for 16:9, and a wider phone would show their border. Each marker keeps
+    /// its authored margin beyond the view, and never comes nearer than it was authored.
+    void FitSpawnBorder();
 
     bool Shaking() const { return mShake; }
     int ShakeFramesLeft() const { return mShakeFrame; }
@@ -36,6 +42,7 @@ public:
 
 private:
     void ClearDefault();
+    void FitMarker(GameObject& marker, Vec3& authored, bool& known, Vec2 viewHalf);
 
     Vec2 mTargetPosition;
     static CameraController* mDefault;
@@ -43,6 +50,8 @@ private:
     bool mShake = false;
     int mShakeFrame = 0;
     float mShakeA = 2;
+    Vec3 mAuthoredLB, mAuthoredRT;
+    bool mKnowsLB = false, mKnowsRT = false;
 };
 
 }  // namespace Brackenholt

@@ -25,7 +25,11 @@ void Enemy::DeclareFields(FieldList<Enemy>& f) {
         .Add("SelfRigidbody2D", &Enemy::SelfRigidbody2D);
 }
 
-void Enemy::Start() {
+// Counted from its first activation, not its first frame: a last wave that creates its
+// enemy in its final frame must not see the run as cleared before the enemy starts.
+void Enemy::OnEnable() {
+    if (mCounted) return;
+    mCounted = true;
     EnemyGenerator::CountWhileAlive(Object());
 }
 

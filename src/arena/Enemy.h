@@ -31,7 +31,7 @@ public:
     void SetHPScale(float hpScale) override { HP *= hpScale; }
     bool IgnoringHurt() const { return mHurt.IsOpen(); }
 
-    void Start() override;
+    void OnEnable() override;
     void Update() override;
     void FixedUpdate() override;
 
@@ -39,6 +39,7 @@ private:
     void Die();
 
     HurtWindow mHurt;
+    bool mCounted = false;
 };
 
 }  // namespace Brackenholt

@@ -43,17 +43,17 @@ void EnemyGenerator::Update() {
         ++WaveCount;
         mCurrentWave = mEnemyWavesQueue.front();
         mEnemyWavesQueue.pop_front();
-        mCurrentGenerateSeconds = 0;
-        mCurrentWaveSeconds = 0;
+        mCurrentGenerateSeconds.Reset();
+        mCurrentWaveSeconds.Reset();
     }
     float dt = GetEngine().GetTime().DeltaTime();
-    mCurrentGenerateSeconds += dt;
-    mCurrentWaveSeconds += dt;
-    if (mCurrentGenerateSeconds >= mCurrentWave->GenerateDuration) {
-        mCurrentGenerateSeconds = 0;
+    mCurrentGenerateSeconds.Add(dt);
+    mCurrentWaveSeconds.Add(dt);
+    if (mCurrentGenerateSeconds.Reached(mCurrentWave->GenerateDuration)) {
+        mCurrentGenerateSeconds.Reset();
         if (Player::Default) Generate(*mCurrentWave);
     }
-    if (mCurrentWaveSeconds >= static_cast<float>(mCurrentWave->Seconds)) mCurrentWave.reset();
+    if (mCurrentWaveSeconds.Reached(mCurrentWave->Seconds)) mCurrentWave.reset();
 }
 
 void EnemyGenerator::Generate(const EnemyWave& wave) {

@@ -7,6 +7,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
 #include "platform/core/ObservableValue.h"
+#include "platform/core/Stopwatch.h"
 
 namespace Brackenholt {
 
@@ -41,8 +42,8 @@ public:
 private:
     void Generate(const EnemyWave& wave);
 
-    float mCurrentGenerateSeconds = 0;
-    float mCurrentWaveSeconds = 0;
+    Stopwatch mCurrentGenerateSeconds;
+    Stopwatch mCurrentWaveSeconds;
     std::deque<EnemyWave> mEnemyWavesQueue;
     int mTotalCount = 0;
     std::optional<EnemyWave> mCurrentWave;

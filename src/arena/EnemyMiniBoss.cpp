@@ -25,8 +25,15 @@ void EnemyMiniBoss::DeclareFields(FieldList<EnemyMiniBoss>& f) {
         .Add("SelfRigidbody2D", &EnemyMiniBoss::SelfRigidbody2D);
 }
 
-void EnemyMiniBoss::Start() {
+// Counted from its first activation, not its first frame: a last wave that creates its
+// enemy in its final frame must not see the run as cleared before the enemy starts.
+void EnemyMiniBoss::OnEnable() {
+    if (mCounted) return;
+    mCounted = true;
     EnemyGenerator::CountWhileAlive(Object());
+}
+
+void EnemyMiniBoss::Start() {
     BuildStates();
     dashStartPos = {};
     dashStartDistanceToPlayer = 0;
@@ -90,7 +97,7 @@ void EnemyMiniBoss::Blink() {
 }
 
 void EnemyMiniBoss::Aim() {
-    mDashSeconds = 0;
+    mDashSeconds.Reset();
     if (!Player::Default) return;
     Vec3 d = Player::Default->Object().Position() - Object().Position();
     SetVelocity(d.Normalized().XY() * DashSpeed);
@@ -99,9 +106,9 @@ void EnemyMiniBoss::Aim() {
 }
 
 void EnemyMiniBoss::CheckDashEnd() {
-    mDashSeconds += GetEngine().GetTime().DeltaTime();
+    mDashSeconds.Add(GetEngine().GetTime().DeltaTime());
     float travelled = Vec3::Distance(dashStartPos, Object().Position());
-    if (travelled >= dashStartDistanceToPlayer + DashOvershoot || mDashSeconds >= MaxDashSeconds)
+    if (travelled >= dashStartDistanceToPlayer + DashOvershoot || mDashSeconds.Reached(MaxDashSeconds))
         FSM.ChangeState(States::Wait);
 }
 

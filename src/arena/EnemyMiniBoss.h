@@ -5,6 +5,7 @@
 #include "platform/core/GameComponent.h"
 #include "platform/core/Math.h"
 #include "platform/core/StateMachine.h"
+#include "platform/core/Stopwatch.h"
 
 namespace Brackenholt {
 
@@ -45,6 +46,7 @@ public:
     Vec3 DashStartPos() const { return dashStartPos; }
     float DashStartDistanceToPlayer() const { return dashStartDistanceToPlayer; }
 
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
@@ -61,9 +63,10 @@ private:
     void SetColor(Color color);
 
     HurtWindow mHurt;
+    bool mCounted = false;
     Vec3 dashStartPos;
     float dashStartDistanceToPlayer = 0;
-    float mDashSeconds = 0;
+    Stopwatch mDashSeconds;
 };
 
 }  // namespace Brackenholt

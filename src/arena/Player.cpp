@@ -15,6 +15,7 @@
 #include "platform/render/SpriteAnimator.h"
 #include "platform/ui/UiImage.h"
 #include "state/Global.h"
+#include "state/RunOutcome.h"
 
 namespace Brackenholt {
 
@@ -57,6 +58,9 @@ void Player::InitInput() {
     vertical = 0;
     targetDir = {};
     touchDownPos = {};
+    // A finger still down measured from the zeroed anchor would steer from the screen's
+    // corner: steering waits for the next touch instead.
+    mAwaitingTouch = true;
     mWalkSfx.Stop();
 }
 
@@ -68,12 +72,15 @@ void Player::Update() {
 void Player::Steer() {
     // Without an input service the pointer simply never goes down.
     Input* input = Input::Current();
-    if (input && input->PointerPressed()) touchDownPos = input->PointerPosition();
+    if (input && input->PointerPressed()) {
+        touchDownPos = input->PointerPosition();
+        mAwaitingTouch = false;
+    }
     if (input && input->PointerReleased()) {
         InitInput();
         return;
     }
-    if (input && input->PointerHeld()) {
+    if (input && input->PointerHeld() && !mAwaitingTouch) {
         touchPos = input->PointerPosition();
         horizontal = touchPos.x - touchDownPos.x;
         vertical = touchDownPos.y - touchPos.y;  // screen pixels run down
@@ -107,13 +114,16 @@ void Player::EaseVelocity(float dt) {
 }
 
 void Player::OnHurtBoxTouched(Collider2D& other) {
-    if (!HitHurtBox::EnemyOwnerOf(other)) return;
+    // Once the run has ended nothing costs a hit point: two enemies touching in the death
+    // step would otherwise die the hero twice, with two "Die" and two game-over screens.
+    if (RunOutcome::Ended() || !HitHurtBox::EnemyOwnerOf(other)) return;
     Global::HP = Global::HP.Value() - 1;
     if (Global::HP.Value() > 0) {
         PlaySfx("Hurt");
         Feel(HitFeel::Hurt);
         return;
     }
+    RunOutcome::End(RunOutcome::Kind::GameOver);
     PlaySfx("Die");
     Feel(HitFeel::Fall);
     InitInput();
@@ -122,8 +132,10 @@ void Player::OnHurtBoxTouched(Collider2D& other) {
 }
 
 void Player::RefreshHPBar() {
-    if (UiImage* bar = HPValue.Get())
-        bar->SetFillAmount(static_cast<float>(Global::HP.Value()) / static_cast<float>(Global::MaxHP.Value()));
+    UiImage* bar = HPValue.Get();
+    if (!bar) return;
+    int max = Global::MaxHP.Value();
+    bar->SetFillAmount(max > 0 ? static_cast<float>(Global::HP.Value()) / static_cast<float>(max) : 0.0f);
 }
 
 }  // namespace Brackenholt

@@ -51,6 +51,7 @@ private:
 
     SoundHandle mWalkSfx;
     bool mFaceRight = true;
+    bool mAwaitingTouch = true;
     // Screen pixels, but with the vertical offset pointing up like the world's y.
     float horizontal = 0, vertical = 0;
     Vec2 touchDownPos;

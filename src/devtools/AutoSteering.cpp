@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "arena/EnemyGenerator.h"
 #include "arena/EnemyMiniBoss.h"
 #include "arena/HitHurtBox.h"
 #include "arena/Player.h"
@@ -148,8 +149,11 @@ AutoSteering::Field AutoSteering::Look(World& world, const Player& hero) {
         field.Threats.push_back(threat);
     }
 
-    // The last few enemies keep a run from passing: go and find them for the weapons.
-    if (field.Threats.size() <= kHuntBelow)
+    // The last few enemies keep a run from passing: go and find them for the weapons. Once
+    // no wave is left, every one of them does, however many (slow ones fall far behind).
+    const EnemyGenerator* waves = world.FindFirst<EnemyGenerator>();
+    bool wavesOver = waves && waves->LastWave() && !waves->CurrentWave();
+    if (wavesOver || field.Threats.size() <= kHuntBelow)
         for (const Threat& threat : field.Threats) {
             // Worth more the farther it is, so that a distant one still pulls.
             float distance = (threat.Centre - field.Hero).Length();

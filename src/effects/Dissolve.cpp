@@ -17,6 +17,7 @@ void Dissolve::DeclareFields(FieldList<Dissolve>& f) {
 }
 
 void Dissolve::Start() {
+    mBaseScale = Object().LocalScale();
     if (Material) {
         mMaterial = std::make_shared<Brackenholt::Material>(*Material);
         if (auto* renderer = Object().GetComponent<SpriteRenderer>()) renderer->Material = mMaterial;
@@ -29,8 +30,9 @@ void Dissolve::Start() {
 
 void Dissolve::Step(float v) {
     if (mMaterial) mMaterial->SetFloat(Fade, v);
-    float scale = (1 - v) * 0.5f + 1;
-    Object().SetLocalScale(Vec3{scale, scale, scale});
+    // Grows from its source's size, not from 1: an elite of scale 1.5 must not shrink as it dies.
+    float grow = (1 - v) * 0.5f + 1;
+    Object().SetLocalScale(Vec3{mBaseScale.x * grow, mBaseScale.y * grow, mBaseScale.z * grow});
 }
 
 void Dissolve::Finish() {

@@ -33,6 +33,7 @@ private:
     void Finish();
 
     std::shared_ptr<Brackenholt::Material> mMaterial;
+    Vec3 mBaseScale{1, 1, 1};
 };
 
 }  // namespace Brackenholt

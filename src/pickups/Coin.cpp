@@ -3,6 +3,7 @@
 #include "audio/GameAudio.h"
 #include "pickups/CollectableArea.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "state/Global.h"
@@ -21,7 +22,7 @@ void Coin::OnTriggerEnter2D(Collider2D& other) {
 
 void Coin::Execute() {
     PlaySfx("Coin");
-    Global::Coin = Global::Coin.Value() + 1;
+    Global::Coin = SaturatingAdd(Global::Coin.Value(), 1);
     Object().Destroy();
 }
 

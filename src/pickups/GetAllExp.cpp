@@ -46,10 +46,10 @@ void Pull(GameObject& pickup) {
     if (!Player::Default) return;
     Vec3 hero = Player::Default->Object().Position();
     Vec3 at = pickup.Position();
-    float speed = std::max(Vec3::Distance(hero, at),
-                           GetAllExp::MinPullSpeedTimes * Player::Default->MovementSpeed * Global::MovementSpeedRate.Value());
-    Vec2 step = (hero.XY() - at.XY()).Normalized() * (Engine::Current().GetTime().DeltaTime() * speed);
-    pickup.SetPosition(Vec3(at.XY() + step, at.z));
+    float speed = std::max(Vec3::Distance(hero, at), GetAllExp::MinPullSpeedTimes * Player::Default->MovementSpeed *
+                                                         Global::MovementSpeedRate.Value());
+    Vec2 to = MoveTowards(at.XY(), hero.XY(), Engine::Current().GetTime().DeltaTime() * speed);
+    pickup.SetPosition(Vec3(to, at.z));
 }
 
 void AttachPull(GameObject& pickup) {

@@ -16,12 +16,13 @@ void HP::DeclareFields(FieldList<HP>& f) { f.Add("SelfCollider2D", &HP::SelfColl
 Collider2D* HP::GetCollider2D() const { return SelfCollider2D.Get(); }
 
 void HP::OnTriggerEnter2D(Collider2D& other) {
-    if (CollectableArea::IsCollector(other) && Global::HP.Value() != Global::MaxHP.Value()) SetFlyingToPlayer(true);
+    if (CollectableArea::IsCollector(other) && Global::HP.Value() < Global::MaxHP.Value()) SetFlyingToPlayer(true);
 }
 
 void HP::Execute() {
     PlaySfx("HP");
-    Global::HP = Global::HP.Value() + 1;
+    // Several hearts may be in flight at once: the last ones to land find the hero whole.
+    if (Global::HP.Value() < Global::MaxHP.Value()) Global::HP = Global::HP.Value() + 1;
     Object().Destroy();
 }
 

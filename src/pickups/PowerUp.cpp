@@ -30,14 +30,15 @@ void PowerUp::Fly() {
     if (!Player::Default) return;
 
     GameObject& self = Object();
-    Vec3 d = Player::Default->Object().Position() - self.Position();
-    float distance = d.Length();
-    Vec3 direction = d.Normalized();
+    Vec3 hero = Player::Default->Object().Position();
+    float distance = Vec3::Distance(hero, self.Position());
     float dt = GetEngine().GetTime().DeltaTime();
-    float speed = mFlyingToPlayerFrameCount <= BackOffFrames
-                      ? -BackOffSpeed
-                      : 2 * Player::Default->MovementSpeed * Global::MovementSpeedRate.Value();
-    self.SetPosition(self.Position() + direction * (speed * dt));
+    if (mFlyingToPlayerFrameCount <= BackOffFrames) {
+        self.SetPosition(self.Position() - (hero - self.Position()).Normalized() * (BackOffSpeed * dt));
+    } else {
+        float speed = 2 * Player::Default->MovementSpeed * Global::MovementSpeedRate.Value();
+        self.SetPosition(MoveTowards(self.Position(), hero, speed * dt));
+    }
     if (distance < ArriveDistance) Execute();
 }
 

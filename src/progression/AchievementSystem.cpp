@@ -1,6 +1,7 @@
 #include "progression/AchievementSystem.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "progression/ExpUpgradeSystem.h"
 #include "state/Global.h"
 #include "state/SaveSystem.h"
@@ -76,7 +77,7 @@ void AchievementSystem::BuildCatalog(SaveSystem& saveSystem) {
             .WithDescription(row.Description)
             .WithIconName(row.IconName)
             .Condition(row.Condition)
-            .OnUnlocked([](AchievementItem&) { Global::Coin = Global::Coin.Value() + kReward; });
+            .OnUnlocked([](AchievementItem&) { Global::Coin = SaturatingAdd(Global::Coin.Value(), kReward); });
         Add(std::move(item)).Load(saveSystem);
     }
 }

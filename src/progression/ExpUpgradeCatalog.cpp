@@ -159,14 +159,13 @@ void AddFlyingKnife(ExpUpgradeSystem& system) {
     };
     AddWithLevels(system, item, 10,
                   {
-                      {"飞刀 Lv{0}:\n向最近的敌人发射一把飞到", [] { Global::SimpleKnifeUnlocked = true; }},
+                      {"飞刀 Lv{0}:\n向最近的敌人发射一把飞刀", [] { Global::SimpleKnifeUnlocked = true; }},
                       {"飞刀 Lv{0}:\n攻击力+3 数量+2",
                        [] {
                            Plus(Global::SimpleKnifeDamage, 3);
                            Plus(Global::SimpleKnifeCount, 2);
                        }},
-                      // The text says +1 damage; the level gives 2.
-                      {"飞刀 Lv{0}:\n间隔-0.1s 攻击力+1 数量+1",
+                      {"飞刀 Lv{0}:\n间隔-0.1s 攻击力+2 数量+1",
                        [] {
                            Plus(Global::SimpleKnifeDuration, -0.1f);
                            Plus(Global::SimpleKnifeDamage, 2);

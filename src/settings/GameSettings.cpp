@@ -1,6 +1,7 @@
 #include "settings/GameSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/store/KeyValueStore.h"
 
@@ -8,7 +9,11 @@ namespace Brackenholt {
 
 namespace {
 
-float Volume(const KeyValueStore& store, const char* key) { return std::clamp(store.GetFloat(key, 1.0f), 0.0f, 1.0f); }
+// A volume that is not a number reads as absent (full); clamping would let NaN through.
+float Volume(const KeyValueStore& store, const char* key) {
+    float v = store.GetFloat(key, 1.0f);
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
 
 bool Flag(const KeyValueStore& store, const char* key, bool fallback) {
     return store.GetInt(key, fallback ? 1 : 0) != 0;

@@ -1,5 +1,6 @@
 #include "state/Global.h"
 
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -8,11 +9,13 @@
 #include "platform/audio/SoundPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoredValue.h"
 #include "platform/ui/PanelManager.h"
 #include "progression/AchievementSystem.h"
 #include "progression/CoinUpgradeSystem.h"
 #include "progression/ExpUpgradeSystem.h"
 #include "state/Config.h"
+#include "state/RunOutcome.h"
 #include "state/SaveSystem.h"
 
 namespace Brackenholt {
@@ -107,13 +110,16 @@ void Global::AutoInit() {
     if (auto* sound = Engine::Current().Service<SoundPlayer>()) sound->SetRepeatMode(true);
     ConfigureUi();
 
+    // A value out of its range reads as absent: a MaxHP of 0 would divide the HP bar by
+    // zero, a negative balance or a chance outside [0, 1] breaks the shop and the drops.
     KeyValueStore* store = Store();
+    // Any difficulty is sound: one without a script of its own plays the authored one.
     Difficulty = store ? store->GetInt("Difficulty", 0) : 0;
-    MaxHP = store ? store->GetInt("MaxHP", 3) : 3;
+    MaxHP = StoredValue::Int(store, "MaxHP", 3, 1, std::numeric_limits<int>::max());
     HP = MaxHP.Value();
-    Coin = store ? store->GetInt("coin", 0) : 0;
-    ExpPercent = store ? store->GetFloat("ExpPercent", 0.4f) : 0.4f;
-    CoinPercent = store ? store->GetFloat("CoinPercent", 0.1f) : 0.1f;
+    Coin = StoredValue::Int(store, "coin", 0, 0, std::numeric_limits<int>::max());
+    ExpPercent = StoredValue::Float(store, "ExpPercent", 0.4f, 0.0f, 1.0f);
+    CoinPercent = StoredValue::Float(store, "CoinPercent", 0.1f, 0.0f, 1.0f);
 
     // Registered only now, so that loading the values above writes nothing back. The store
     // is looked up at each change: it belongs to the engine, not to these statics.
@@ -188,6 +194,7 @@ void Global::ResetData() {
     SuperBasketBall = false;
 
     EnemyGenerator::EnemyCount = 0;
+    RunOutcome::Begin();
 
     if (auto* upgrades = System<ExpUpgradeSystem>()) upgrades->ResetData();
 }
@@ -219,6 +226,7 @@ void Global::ResetForTests() {
     EnemyGenerator::EnemyCount.ClearSubscribers();
     EnemyGenerator::EnemyCount.SetSilently(0);
     ExpUpgradeSystem::AllUnlockedFinish = false;
+    RunOutcome::Begin();
     CoinUpgradeSystem::OnCoinUpgradeSystemChanged.ClearSubscribers();
     AchievementSystem::OnAchievementUnlocked.ClearSubscribers();
     SystemRegistry::SetMainProvider(&MainRegistry);

@@ -6,6 +6,7 @@
 #include "effects/GameFeel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/render/SpriteAtlas.h"
 #include "progression/ExpUpgradeSystem.h"
@@ -80,7 +81,7 @@ void TreasureChestPanel::GrantFallback() {
         Global::HP = Global::HP.Value() + 1;
     } else {
         Content->SetText("增加 50 金币");
-        Global::Coin = Global::Coin.Value() + CoinReward;
+        Global::Coin = SaturatingAdd(Global::Coin.Value(), CoinReward);
     }
     Icon->Object().SetActive(false);
 }

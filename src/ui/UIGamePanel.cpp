@@ -16,6 +16,7 @@
 #include "progression/ExpUpgradeSystem.h"
 #include "settings/Accessibility.h"
 #include "state/Global.h"
+#include "state/RunOutcome.h"
 #include "ui/RunSummary.h"
 
 namespace Brackenholt {
@@ -49,6 +50,7 @@ void UIGamePanel::OnInit(std::shared_ptr<PanelData> data) {
     GameObject& self = Object();
 
     RunSummary::Begin();
+    RunOutcome::Begin();
     EnemyGenerator::EnemyCount
         .RegisterWithInitValue([this](int count) {
             if (Text* text = EnemyCountText.Get()) text->SetText(fmt::format("敌人:{}", count));
@@ -56,15 +58,11 @@ void UIGamePanel::OnInit(std::shared_ptr<PanelData> data) {
         })
         .BindTo(self);
     Global::CurrentSeconds.RegisterWithInitValue([this](float seconds) { ShowRunTime(seconds); }).BindTo(self);
-    Global::Exp
-        .RegisterWithInitValue([this](int exp) {
-            if (UiImage* bar = ExpValue.Get())
-                bar->SetFillAmount(static_cast<float>(exp) / static_cast<float>(Global::ExpToNextLevel()));
-        })
-        .BindTo(self);
+    Global::Exp.RegisterWithInitValue([this](int) { ShowExp(); }).BindTo(self);
     Global::Level
         .RegisterWithInitValue([this](int level) {
             if (Text* text = LevelText.Get()) text->SetText(fmt::format("等级:{}", level));
+            ShowExp();  // a new level has a new requirement: the bar must not keep the old one
         })
         .BindTo(self);
 
@@ -127,12 +125,24 @@ void UIGamePanel::ShowRunTime(float seconds) {
     if (Text* text = TimeText.Get()) text->SetText(FormatRunTime(seconds));
 }
 
-void UIGamePanel::LevelUpTest(int exp) {
-    if (exp < Global::ExpToNextLevel()) return;
-    // Setting Exp re-enters this test at once: a large gain levels up several times, each
-    // step measured against the level that was current when the gain arrived.
-    Global::Exp = Global::Exp.Value() - Global::ExpToNextLevel();
-    Global::Level = Global::Level.Value() + 1;
+void UIGamePanel::ShowExp() {
+    UiImage* bar = ExpValue.Get();
+    if (!bar) return;
+    int need = Global::ExpToNextLevel();
+    bar->SetFillAmount(need > 0 ? static_cast<float>(Global::Exp.Value()) / static_cast<float>(need) : 0.0f);
+}
+
+void UIGamePanel::LevelUpTest(int) {
+    // Setting Exp below notifies this test again; the loop, not that nested call, walks the
+    // curve, so each level is paid at its own requirement (5, then 10, ...).
+    if (mLevelingUp) return;
+    mLevelingUp = true;
+    for (int need = Global::ExpToNextLevel(); need > 0 && Global::Exp.Value() >= need;
+         need = Global::ExpToNextLevel()) {
+        Global::Exp = Global::Exp.Value() - need;
+        Global::Level = Global::Level.Value() + 1;
+    }
+    mLevelingUp = false;
 }
 
 void UIGamePanel::OnLevelChanged() {
@@ -142,8 +152,12 @@ void UIGamePanel::OnLevelChanged() {
 
 void UIGamePanel::OnFrame() {
     Engine& engine = GetEngine();
-    Global::CurrentSeconds = Global::CurrentSeconds.Value() + engine.GetTime().DeltaTime();
-    if (!RunPassed()) return;
+    // Summed in double: a float clock adding 1/60 s loses whole frames over a long run. A
+    // value set from outside (a test, a replay) is taken up as it stands.
+    if (Global::CurrentSeconds.Value() != static_cast<float>(mRunSeconds)) mRunSeconds = Global::CurrentSeconds.Value();
+    mRunSeconds += static_cast<double>(engine.GetTime().DeltaTime());
+    Global::CurrentSeconds = static_cast<float>(mRunSeconds);
+    if (!RunPassed() || !RunOutcome::End(RunOutcome::Kind::Passed)) return;
     CloseSelf();
     if (Player::Default) Player::Default->InitInput();
     Passed.Trigger();

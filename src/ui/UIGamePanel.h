@@ -74,6 +74,7 @@ private:
     bool ModalShown() const;
     void ShowNextModal();
     void ShowRunTime(float seconds);
+    void ShowExp();
     void LevelUpTest(int exp);
     void OnLevelChanged();
     void OnFrame();
@@ -85,6 +86,8 @@ private:
     Ref<EnemyGenerator> mGenerator;
     std::deque<PendingModal> mPendingModals;
     bool mClosing = false;
+    bool mLevelingUp = false;
+    double mRunSeconds = 0;
 };
 
 }  // namespace Brackenholt

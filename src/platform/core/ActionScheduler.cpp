@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Stopwatch.h"
 
 namespace Brackenholt {
 
@@ -12,15 +13,15 @@ class DelayAction final : public Action {
 public:
     DelayAction(float seconds, std::function<void()> then) : mSeconds(seconds), mThen(std::move(then)) {}
     bool Tick(const ActionTick& tick) override {
-        mElapsed += tick.DeltaTime;
-        if (mElapsed < mSeconds) return false;
+        mElapsed.Add(tick.DeltaTime);
+        if (!mElapsed.Reached(mSeconds)) return false;
         if (mThen) mThen();
         return true;
     }
 
 private:
     float mSeconds;
-    float mElapsed = 0;
+    Stopwatch mElapsed;
     std::function<void()> mThen;
 };
 
@@ -56,8 +57,8 @@ public:
     LerpAction(float from, float to, float seconds, std::function<void(float)> step, std::function<void()> end)
         : mFrom(from), mTo(to), mSeconds(seconds), mStep(std::move(step)), mEnd(std::move(end)) {}
     bool Tick(const ActionTick& tick) override {
-        mElapsed += tick.DeltaTime;
-        float t = mSeconds > 0 ? std::min(mElapsed / mSeconds, 1.0f) : 1.0f;
+        mElapsed.Add(tick.DeltaTime);
+        float t = mElapsed.Fraction(mSeconds);
         float value = t >= 1.0f ? mTo : mFrom + (mTo - mFrom) * t;
         if (mStep) mStep(value);
         if (t < 1.0f) return false;
@@ -67,7 +68,7 @@ public:
 
 private:
     float mFrom, mTo, mSeconds;
-    float mElapsed = 0;
+    Stopwatch mElapsed;
     std::function<void(float)> mStep;
     std::function<void()> mEnd;
 };

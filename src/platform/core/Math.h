@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <limits>
 
 namespace Brackenholt {
 
@@ -77,6 +78,35 @@ struct Rect {
         return Rect{minX, minY, maxX - minX, maxY - minY};
     }
 };
+
+/// Steps from `from` toward `to` by at most `maxStep`, arriving exactly instead of stepping
+/// past: a fixed speed times a long frame would otherwise hop to and fro over the target.
+inline Vec2 MoveTowards(Vec2 from, Vec2 to, float maxStep) {
+    Vec2 d = to - from;
+    float len = d.Length();
+    if (len <= maxStep || len <= 1e-5f) return to;
+    return from + d * (maxStep / len);
+}
+
+inline Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
+    Vec3 d = to - from;
+    float len = d.Length();
+    if (len <= maxStep || len <= 1e-5f) return to;
+    return from + d * (maxStep / len);
+}
+
+/// v held to [0, 1], with NaN as 0: a fill fraction such as 0 / 0 must never reach the
+/// renderer, whose software backend crashes on NaN geometry.
+constexpr float Clamp01(float v) { return v >= 0 ? (v <= 1 ? v : 1) : 0; }
+
+/// a + b held at the ends of int: a balance or a counter that grows must stop at the top,
+/// not wrap to a large negative number.
+constexpr int SaturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + static_cast<long long>(b);
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
 
 inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;

@@ -170,7 +170,7 @@ void RenderContext::DrawSlicedSprite(const Sprite& sprite, const ScreenSprite& p
 
 void RenderContext::DrawFilledSprite(const Sprite& sprite, const ScreenSprite& placement, float fillAmount,
                                      bool fromRight) {
-    float f = std::clamp(fillAmount, 0.0f, 1.0f);
+    float f = Clamp01(fillAmount);
     if (f <= 0) return;
     TextureId tex = SpriteTexture(sprite);
     SpriteUv uv = UvOf(sprite);

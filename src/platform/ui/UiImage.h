@@ -30,7 +30,7 @@ public:
 
     const AssetRef<Sprite>& GetSprite() const { return SpriteAsset; }
     void SetSprite(AssetRef<Sprite> sprite) { SpriteAsset = std::move(sprite); }
-    void SetFillAmount(float amount) { FillAmount = amount < 0 ? 0 : (amount > 1 ? 1 : amount); }
+    void SetFillAmount(float amount) { FillAmount = Clamp01(amount); }
 };
 
 }  // namespace Brackenholt

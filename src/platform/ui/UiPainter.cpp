@@ -43,7 +43,7 @@ void DrawImage(RenderContext& ctx, const UiImage& image, const Rect& px, float p
     place.Pixels = px;
     place.Tint = tint;
     if (!sprite) {
-        if (image.Type == UiImage::Filled) place.Pixels.w *= image.FillAmount;
+        if (image.Type == UiImage::Filled) place.Pixels.w *= Clamp01(image.FillAmount);
         ctx.DrawRect(place.Pixels, tint);
         return;
     }

@@ -177,5 +177,24 @@ TEST_F(SimpleSwordTest, ThePairedFormDoublesReachAndBladesAndEachStrikeSharesOne
     EXPECT_EQ(multipliers, (std::set<int>{2, 3}));
 }
 
+// Every 1.5 s exactly, whatever the frame rate: 45, 90 and 180 frames, not one more.
+TEST_F(SimpleSwordTest, TheSwordStrikesEveryIntervalToTheFrameAtThirtySixtyAndAHundredTwentyFps) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        LaunchAt(1.0f / static_cast<float>(fps));
+        SpawnEnemy({1.2f, 0});
+        Step();
+        MakeSword().Object().SetActive(true);
+        const int interval = fps * 3 / 2;
+        EXPECT_EQ(FramesUntilBlades(400), interval);
+        int sinceStrike = 0;
+        while (!Blades().empty() && sinceStrike < 400) {
+            Step();
+            ++sinceStrike;
+        }
+        EXPECT_EQ(sinceStrike + FramesUntilBlades(400), interval) << "the next one";
+    }
+}
+
 }  // namespace
 }  // namespace Brackenholt::Testing

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "game/pickups/FieldScene.h"
+#include "pickups/GetAllExp.h"
 #include "pickups/PowerUp.h"
 #include "platform/core/PauseClaim.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -86,7 +88,9 @@ TEST_F(FlightTest, TheCollectingAreaStartsFlightsButAHeartStaysAtFullHealth) {
         int HP;
         bool Flies;
     };
-    for (Case c : {Case{"Exp", 3, true}, Case{"Coin", 3, true}, Case{"HP", 2, true}, Case{"HP", 3, false}}) {
+    // Above the maximum (a value no rule may reach) a heart stays too.
+    for (Case c : {Case{"Exp", 3, true}, Case{"Coin", 3, true}, Case{"HP", 2, true}, Case{"HP", 3, false},
+                   Case{"HP", 4, false}}) {
         Global::HP = c.HP;
         PowerUp& pickup = SpawnPickup(c.Kind, {0.8f, 0.6f});
         ObjectHandle handle = pickup.Object().Handle();
@@ -101,6 +105,29 @@ TEST_F(FlightTest, TheCollectingAreaStartsFlightsButAHeartStaysAtFullHealth) {
             Step();
         }
     }
+}
+
+TEST_F(FlightTest, HeartsInFlightTogetherNeverRaiseHitPointsAboveTheMaximum) {
+    Global::HP = 2;
+    std::vector<ObjectHandle> hearts;
+    for (int i = 0; i < 3; ++i) {
+        PowerUp& heart = SpawnPickup("HP", {0.1f, 0.05f * static_cast<float>(i)});
+        heart.SetFlyingToPlayer(true);  // all three took off while the hero was hurt
+        hearts.push_back(heart.Object().Handle());
+    }
+    Step();
+    for (const ObjectHandle& h : hearts) EXPECT_FALSE(h.IsAlive()) << "each heart is used up";
+    EXPECT_EQ(Global::HP.Value(), Global::MaxHP.Value());
+}
+
+TEST_F(FlightTest, ACoinAtTheTopOfTheBalanceLeavesItThere) {
+    Global::Coin = std::numeric_limits<int>::max();
+    PowerUp& coin = SpawnPickup("Coin", {0.1f, 0});
+    ObjectHandle handle = coin.Object().Handle();
+    coin.SetFlyingToPlayer(true);
+    Step();
+    EXPECT_FALSE(handle.IsAlive()) << "collected";
+    EXPECT_EQ(Global::Coin.Value(), std::numeric_limits<int>::max());
 }
 
 TEST_F(FlightTest, APausedRunCollectsNothingAndItsFlightsStandStill) {
@@ -118,6 +145,42 @@ TEST_F(FlightTest, APausedRunCollectsNothingAndItsFlightsStandStill) {
     Step();
     EXPECT_FALSE(handle.IsAlive());
     EXPECT_EQ(Global::Exp.Value(), exp0 + 1);
+}
+
+// Pulled by a magnet and flying in at any frame rate and hero speed, every gem arrives:
+// no step carries one past the hero to hop about it.
+TEST(FlightArrival, EveryPulledGemIsCollectedAtEveryFrameRate) {
+    for (int fps : {30, 60, 120}) {
+        for (float rate : {1.0f, 1.5f, 3.0f}) {
+            SCOPED_TRACE(testing::Message() << fps << " fps, speed rate " << rate);
+            struct Field : FieldScene {
+                void TestBody() override {}
+                using FieldScene::GetEngine;
+                using FieldScene::Host;
+                using FieldScene::Launch;
+                using FieldScene::Spawn;
+            } field;
+            GameHostOptions options;
+            options.FixedDeltaTime = 1.0f / static_cast<float>(fps);
+            field.Launch(options);
+            field.Host().Step();
+            Global::MovementSpeedRate = rate;
+            std::vector<ObjectHandle> gems;
+            for (int i = 0; i < 24; ++i) {
+                float angle = 15.0f * static_cast<float>(i);
+                gems.push_back(
+                    field.Spawn("Exp", Rotate({2.5f + 0.25f * static_cast<float>(i % 4), 0}, angle)).Handle());
+            }
+            field.Host().Step();
+            StartRoutine(PowerUpManager::Default->Object(), GetAllExp::FlyToPlayerStart());
+            int exp0 = Global::Exp.Value();
+            field.Host().Step(3 * fps);
+            int left = 0;
+            for (const ObjectHandle& g : gems) left += g.IsAlive() ? 1 : 0;
+            EXPECT_EQ(left, 0);
+            EXPECT_EQ(Global::Exp.Value(), exp0 + 24);
+        }
+    }
 }
 
 TEST_F(FlightTest, TheCollectingAreaFollowsItsRadiusAndOnlyTouchesPickupsOnScreen) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,18 @@ TEST_F(CoinUpgradeSystemTest, ABoughtItemIsNeverOfferedWhateverItsCondition) {
     EXPECT_FALSE(second.ConditionCheck());
     first.UpgradeFinish = true;
     EXPECT_TRUE(second.ConditionCheck());
+}
+
+TEST_F(CoinUpgradeSystemTest, APurchaseAtTheTopOfIntKeepsMaxHPThereAndChancesStopAtOne) {
+    StartGame();
+    Global::MaxHP = std::numeric_limits<int>::max();
+    Global::Coin = 5000;
+    Item("max_hp").Upgrade();
+    EXPECT_EQ(Global::MaxHP.Value(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Global::Coin.Value(), 4000);
+    Global::ExpPercent = 0.95f;
+    Item("exp_percent").Upgrade();
+    EXPECT_FLOAT_EQ(Global::ExpPercent.Value(), 1.0f) << "a chance above 1 would be refused when read back";
 }
 
 }  // namespace

@@ -219,7 +219,8 @@ TEST_F(ExpUpgradeSystemTest, DescriptionTellsTheLevelTheNextPickReaches) {
         {"rotate_sword", 3, "守卫剑 Lv4: \n速度+50%"},
         {"simple_bomb", 4, "炸弹 Lv5:\n掉落概率+5% 攻击力+5"},
         {"simple_bomb", 9, "炸弹 Lv10:\n掉落概率+10% 攻击力+5"},
-        {"simple_knife", 2, "飞刀 Lv3:\n间隔-0.1s 攻击力+1 数量+1"},
+        {"simple_knife", 0, "飞刀 Lv1:\n向最近的敌人发射一把飞刀"},
+        {"simple_knife", 2, "飞刀 Lv3:\n间隔-0.1s 攻击力+2 数量+1"},
         {"simple_fly_count", 1, "飞射物 Lv2:\n额外增加 2 个飞射物"},
         {"damage_rate", 4, "伤害率 Lv5:\n增加 100% 额外伤害"},
         {"simple_exp", 5, ""},
@@ -310,6 +311,45 @@ TEST_F(ExpUpgradeSystemTest, AllFinishedIsRecomputedByEveryUpgradeAndOutlivesThe
     EXPECT_TRUE(ExpUpgradeSystem::AllUnlockedFinish);
     Item("basket_ball").Upgrade();
     EXPECT_FALSE(ExpUpgradeSystem::AllUnlockedFinish);
+}
+
+// Every "攻击力+n" (damage) and "数量+n" (count) a weapon's text promises is what its
+// level gives.
+TEST_F(ExpUpgradeSystemTest, EachLevelsTextTellsTheDamageAndCountItGives) {
+    struct Weapon {
+        const char* Key;
+        ObservableValue<float>& Damage;
+        ObservableValue<int>* Count;
+    };
+    const std::vector<Weapon> weapons = {
+        {"simple_sword", Global::SimpleAbilityDamage, &Global::SimpleSwordCount},
+        {"simple_knife", Global::SimpleKnifeDamage, &Global::SimpleKnifeCount},
+        {"rotate_sword", Global::RotateSwordDamage, &Global::RotateSwordCount},
+        {"basket_ball", Global::BasketBallDamage, &Global::BasketBallCount},
+        {"simple_bomb", Global::BombDamage, nullptr},
+    };
+    // "攻击力+3" or "攻击力 + 1": the number after the label and its plus sign, or 0.
+    auto promised = [](const std::string& text, const std::string& label) {
+        std::size_t at = text.find(label);
+        if (at == std::string::npos) return 0;
+        at = text.find_first_not_of(' ', at + label.size());
+        if (at == std::string::npos || text[at] != '+') return 0;
+        return std::stoi(text.substr(at + 1));
+    };
+    for (const Weapon& w : weapons) {
+        ExpUpgradeItem& item = Item(w.Key);
+        while (!item.UpgradeFinish()) {
+            SCOPED_TRACE(testing::Message() << w.Key << " level " << item.CurrentLevel.Value() + 1);
+            std::string text = item.Description();
+            float damage = w.Damage.Value();
+            int count = w.Count ? w.Count->Value() : 0;
+            item.Upgrade();
+            EXPECT_FLOAT_EQ(w.Damage.Value() - damage, static_cast<float>(promised(text, "攻击力"))) << text;
+            if (w.Count) {
+                EXPECT_EQ(w.Count->Value() - count, promised(text, "数量")) << text;
+            }
+        }
+    }
 }
 
 }  // namespace

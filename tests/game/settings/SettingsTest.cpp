@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,9 @@ TEST_F(SettingsTest, StoredValuesOfAnotherTypeOrOutOfRangeReadAsDefaultsOrNeares
          [](const GameSettings& g) { return g.EffectsVolume == 1; }},
         {"volume below silent", [](KeyValueStore& s) { s.SetFloat(GameSettings::EffectsVolumeKey, -2); },
          [](const GameSettings& g) { return g.EffectsVolume == 0; }},
+        {"volume not a number",
+         [](KeyValueStore& s) { s.SetFloat(GameSettings::MusicVolumeKey, std::numeric_limits<float>::quiet_NaN()); },
+         [](const GameSettings& g) { return g.MusicVolume == 1; }},
         {"shake off", [](KeyValueStore& s) { s.SetInt(GameSettings::ScreenShakeKey, 0); },
          [](const GameSettings& g) { return !g.ScreenShake; }},
         {"shake as a float", [](KeyValueStore& s) { s.SetFloat(GameSettings::ScreenShakeKey, 0); },

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <limits>
+
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "arena/EnemyGenerator.h"
 #include "game/state/GameStateFixture.h"
+#include "platform/core/Math.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PanelManager.h"
@@ -322,6 +329,61 @@ TEST_F(GlobalTest, PersistedStateIsFoundAgainInTheStoreFileAfterARestart) {
 
     UseStore({});
     std::filesystem::remove_all(dir);
+}
+
+// A value out of its sound range reads as absent: the default is used, one line says so, and
+// the file keeps the value for the player to put right.
+TEST_F(GlobalTest, StoredValuesOutOfTheirRangeReadAsAbsentAndStayInTheFile) {
+    struct Case {
+        const char* Key;
+        std::function<void(KeyValueStore&)> Fill;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"MaxHP", [](KeyValueStore& s) { s.SetInt("MaxHP", 0); }},
+        {"MaxHP", [](KeyValueStore& s) { s.SetInt("MaxHP", -4); }},
+        {"coin", [](KeyValueStore& s) { s.SetInt("coin", -2147483645); }},
+        {"ExpPercent", [nan](KeyValueStore& s) { s.SetFloat("ExpPercent", nan); }},
+        {"ExpPercent", [](KeyValueStore& s) { s.SetFloat("ExpPercent", 7.5f); }},
+        {"CoinPercent", [](KeyValueStore& s) { s.SetFloat("CoinPercent", -0.1f); }},
+        {"CoinPercent", [](KeyValueStore& s) { s.SetFloat("CoinPercent", std::numeric_limits<float>::infinity()); }},
+    };
+    for (const auto& c : cases) {
+        UseStore([&c] {
+            auto store = std::make_unique<MemoryStore>();
+            c.Fill(*store);
+            return store;
+        });
+        const std::vector<KeyValueStore::Entry> before = Store().SnapshotAll();
+        SCOPED_TRACE(testing::Message() << c.Key << " = " << before.front().Text);
+        testing::internal::CaptureStderr();
+        StartGame();
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Global::MaxHP.Value(), 3);
+        EXPECT_EQ(Global::HP.Value(), 3);
+        EXPECT_EQ(Global::Coin.Value(), 0);
+        EXPECT_FLOAT_EQ(Global::ExpPercent.Value(), 0.4f);
+        EXPECT_FLOAT_EQ(Global::CoinPercent.Value(), 0.1f);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(c.Key), std::string::npos) << said;
+        EXPECT_TRUE(Writes().empty());
+        ASSERT_EQ(Store().SnapshotAll().size(), before.size());
+        EXPECT_EQ(Store().SnapshotAll().front().Text, before.front().Text) << "left in the file";
+    }
+}
+
+TEST_F(GlobalTest, BalancesAndHitPointsAtTheTopOfIntStopThereInsteadOfWrapping) {
+    UseStore([] {
+        auto store = std::make_unique<MemoryStore>();
+        store->SetInt("coin", std::numeric_limits<int>::max() - 1);
+        store->SetInt("MaxHP", std::numeric_limits<int>::max());
+        return store;
+    });
+    StartGame();
+    EXPECT_EQ(Global::MaxHP.Value(), std::numeric_limits<int>::max()) << "a sound value, however large";
+    EXPECT_EQ(SaturatingAdd(Global::Coin.Value(), 50), std::numeric_limits<int>::max());
+    EXPECT_EQ(SaturatingAdd(std::numeric_limits<int>::min(), -1), std::numeric_limits<int>::min());
+    EXPECT_EQ(SaturatingAdd(7, -9), -2);
 }
 
 }  // namespace

@@ -70,14 +70,14 @@ TEST_F(ToastTest, ShowsTheAchievementSlidesInRestsAndLeaves) {
     EXPECT_EQ(CardY(), AchivementController::HiddenPosition);
     EXPECT_EQ(Host().PlayedCount("Achievement"), 1);
 
-    // At 60 frames a second: 0.3 s up, 2 s at rest, 0.3 s down, then hidden (give or take
-    // the frame or two that a step boundary costs).
+    // At 60 frames a second: 0.3 s up, 2 s at rest, 0.3 s down, then hidden, each to the
+    // frame (the rest begins in the frame the rise ends, the fall in the frame the rest ends).
     int risen = FramesUntil([&] { return CardY() == rest; });
-    EXPECT_NEAR(risen, 18, 2);
+    EXPECT_EQ(risen, 18);
     int leaving = FramesUntil([&] { return CardY() < rest; });
-    EXPECT_NEAR(risen + leaving, 138, 2);
+    EXPECT_EQ(risen + leaving, 139);
     int hidden = FramesUntil([&] { return !CardShown(); });
-    EXPECT_NEAR(risen + leaving + hidden, 156, 2);
+    EXPECT_EQ(risen + leaving + hidden, 156);
     EXPECT_EQ(CardY(), AchivementController::HiddenPosition);
     EXPECT_EQ(Host().GetEngine().Scheduler().Count(), mBaselineActions);
     EXPECT_EQ(Host().PlayedCount("Achievement"), 1);
@@ -88,7 +88,7 @@ TEST_F(ToastTest, TwoUnlocksOnOneFrameShowTheSecond) {
     EXPECT_EQ(TitleText(), "<b>成就 50 级 达成!</b>");
     EXPECT_EQ(mController->Description->GetText(), "第一次升级到 50 级\n奖励 1000 金币");
     EXPECT_EQ(mController->Icon->GetSprite()->Name, "achievement_level_icon");
-    EXPECT_NEAR(FramesUntil([&] { return !CardShown(); }), 156, 2);
+    EXPECT_EQ(FramesUntil([&] { return !CardShown(); }), 156);
 }
 
 TEST_F(ToastTest, ALaterUnlockOverwritesTheCardAndTheFirstEndHidesIt) {
@@ -103,7 +103,7 @@ TEST_F(ToastTest, ALaterUnlockOverwritesTheCardAndTheFirstEndHidesIt) {
 
     // The first sequence ends 2.6 s after the first unlock and hides the second card.
     ASSERT_GE(FramesUntil([&] { return !CardShown(); }), 0);
-    EXPECT_NEAR(static_cast<double>(Host().Frame() - firstShown), 156, 2);
+    EXPECT_EQ(Host().Frame() - firstShown, 156u);
     EXPECT_EQ(TitleText(), "<b>成就 合成后的炸弹 达成!</b>");
     // The second one runs out on its own and leaves nothing running.
     EXPECT_GE(FramesUntil([&] { return Host().GetEngine().Scheduler().Count() == mBaselineActions; }), 0);

@@ -174,5 +174,31 @@ TEST_F(SchedulerTest, ThePerFrameHookRunsEveryFrameEvenAtTimeScaleZero) {
     EXPECT_EQ(calls, 3);
 }
 
+// A delay ends in the frame in which the elapsed time reaches it, at any frame rate: summed
+// in float, 120 frames of 1/60 s fall short of 2 s and the delay took a frame more.
+TEST(ActionScheduler, DelaysAndLerpsEndInTheFrameTheirTimeIsReachedAtEveryFrameRate) {
+    struct Case {
+        float Seconds;
+        int Fps;
+        int Frames;
+    };
+    const Case cases[] = {{0.2f, 30, 6},  {0.2f, 60, 12},  {0.2f, 120, 24}, {1.5f, 30, 45},   {1.5f, 60, 90},
+                          {1.5f, 120, 180}, {2.0f, 30, 60}, {2.0f, 60, 120}, {2.0f, 120, 240}, {0.9f, 60, 54},
+                          {2.6f, 60, 156},  {2.6f, 30, 78}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Seconds << " s at " << c.Fps << " fps");
+        Engine engine;
+        int frame = 0, delayEnded = 0, lerpEnded = 0;
+        engine.Scheduler().Start(Actions::Delay(c.Seconds, [&] { delayEnded = frame; }));
+        engine.Scheduler().Start(Actions::Lerp(0, 1, c.Seconds, [](float) {}, [&] { lerpEnded = frame; }));
+        while (frame < c.Frames + 5) {
+            ++frame;
+            engine.RunFrame(1.0f / static_cast<float>(c.Fps));
+        }
+        EXPECT_EQ(delayEnded, c.Frames);
+        EXPECT_EQ(lerpEnded, c.Frames);
+    }
+}
+
 }  // namespace
 }  // namespace Brackenholt

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "platform/render/RenderFixture.h"
@@ -87,12 +88,15 @@ TEST_F(RenderContextTest, FilledSpriteShowsItsShareFromEitherSide) {
         EXPECT_EQ(Xs(mBackend->Calls()[0]), c.X) << c.Amount;
         EXPECT_EQ(us, c.U) << c.Amount;
     }
-    DrawOnce([&](RenderContext& ctx) {
-        ScreenSprite s;
-        s.Pixels = Rect{0, 0, 100, 10};
-        ctx.DrawFilledSprite(*big, s, 0);
-    });
-    EXPECT_TRUE(mBackend->Calls().empty());
+    // Nothing at all, not a quad of NaN, for an empty or undefined share (0 / 0 of a bar).
+    for (float amount : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        DrawOnce([&](RenderContext& ctx) {
+            ScreenSprite s;
+            s.Pixels = Rect{0, 0, 100, 10};
+            ctx.DrawFilledSprite(*big, s, amount);
+        });
+        EXPECT_TRUE(mBackend->Calls().empty()) << amount;
+    }
 }
 
 TEST_F(RenderContextTest, ScreenSpritesTurnCounterClockwiseAsSeenAndFlip) {

@@ -1,10 +1,13 @@
 #include <cmath>
+#include <set>
 
 #include "arena/CameraController.h"
 #include "arena/RepeatTileController.h"
 #include "arena/ScreenAdapter.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/NullRenderBackend.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Tilemap.h"
 #include "scenarios/arena/ArenaScene.h"
 
@@ -207,6 +210,52 @@ TEST_F(CameraGroundScenario, TheScreenEdgeSpansTheVisibleWidth) {
             EXPECT_NEAR(edge->Points()[i].x, expected[i].x, 1e-4f) << c.Width << "x" << c.Height << " point " << i;
             EXPECT_EQ(edge->Points()[i].y, expected[i].y);
         }
+    }
+}
+
+// Enemies appear outside the visible area at every aspect from 4:3 to 21:9, and after the
+// window is resized: a 20:9 phone in landscape shows more than the 16:9 the markers were
+// placed for.
+TEST_F(CameraGroundScenario, EnemiesAppearOutsideTheViewAtEveryAspectAndAfterAResize) {
+    struct Case {
+        int Width, Height;
+        int ResizeWidth, ResizeHeight;  // 0: no resize
+    };
+    const Case cases[] = {{1920, 1080, 0, 0}, {844, 390, 0, 0},       {2520, 1080, 0, 0},
+                          {1440, 1080, 0, 0}, {1920, 1080, 2520, 1080}, {2520, 1080, 1440, 1080}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height << " resized to " << c.ResizeWidth);
+        GameHostOptions options;
+        options.Width = c.Width;
+        options.Height = c.Height;
+        Launch(options);
+        Global::HP = 1000;
+        Step();
+        if (c.ResizeWidth > 0) {
+            auto* backend = dynamic_cast<NullRenderBackend*>(&Host().Services().Render->Backend());
+            ASSERT_NE(backend, nullptr);
+            backend->SetOutputSize(c.ResizeWidth, c.ResizeHeight);
+        }
+        std::set<const Enemy*> seen;
+        int checked = 0;
+        for (int frame = 0; frame < 20 * 60 && checked < 12; ++frame) {
+            Step();
+            Rect view = Camera::Main(GetWorld())->ViewRect();
+            for (Enemy* e : Enemies()) {
+                if (!seen.insert(e).second) continue;
+                Vec2 at = e->Object().Position().XY();
+                EXPECT_FALSE(at.x > view.x && at.x < view.x + view.w && at.y > view.y && at.y < view.y + view.h)
+                    << "appeared at (" << at.x << ", " << at.y << "), inside the view";
+                ++checked;
+            }
+        }
+        EXPECT_GE(checked, 12);
+        // The markers are where they were authored at 16:9 and never nearer.
+        Vec3 lb = CameraController::LBTrans()->LocalPosition(), rt = CameraController::RTTrans()->LocalPosition();
+        EXPECT_LE(lb.x, -10.6f);
+        EXPECT_GE(rt.x, 10.6f);
+        EXPECT_EQ(lb.y, -7.0f);
+        EXPECT_EQ(rt.y, 6.2f);
     }
 }
 

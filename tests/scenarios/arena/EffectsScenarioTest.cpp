@@ -105,12 +105,12 @@ TEST_F(EffectsScenario, ANumberPopsUpRisesLingersAndFadesOutInOnePointThreeSecon
     }
 }
 
-TEST_F(EffectsScenario, TheDeathEffectShowsTheSpritesFrameSwellsByHalfAndDissolvesInHalfASecond) {
+TEST_F(EffectsScenario, TheDeathEffectShowsTheSpritesFrameSwellsByHalfOfItsSizeAndDissolvesInHalfASecond) {
     LaunchWithoutWaves();
     Step();
     GameObject* source = GetWorld().CreateObject("Dying");
     source->SetPosition(Vec3{2, -1, 0});
-    source->SetLocalScale(Vec3{1.2f, 1.2f, 1});
+    source->SetLocalScale(Vec3{1.5f, 1.5f, 1});  // an elite
     auto* sprite = source->AddComponent<SpriteRenderer>();
     sprite->Sprite = Host().Services().Render->Sprites().FindSprite("slime_walk_2");
     const Color edge{0.2f, 0.4f, 1, 1};
@@ -133,8 +133,8 @@ TEST_F(EffectsScenario, TheDeathEffectShowsTheSpritesFrameSwellsByHalfAndDissolv
     EXPECT_EQ(fx.MaterialCopy()->GetColor(Dissolve::Color), edge);
     EXPECT_EQ(effects[1]->MaterialCopy()->GetColor(Dissolve::Color), Color::White());
     EXPECT_NEAR(fx.MaterialCopy()->GetFloat(Dissolve::Fade), 0.5f, 1e-4f) << "at 0.25 s";
-    EXPECT_NEAR(fx.Object().LocalScale().x, 1.25f, 1e-4f);
-    EXPECT_NEAR(fx.Object().LocalScale().y, 1.25f, 1e-4f);
+    EXPECT_NEAR(fx.Object().LocalScale().x, 1.5f * 1.25f, 1e-4f) << "grown from its source's size";
+    EXPECT_NEAR(fx.Object().LocalScale().y, 1.5f * 1.25f, 1e-4f);
 
     Step(14);
     EXPECT_TRUE(first.IsAlive());

@@ -164,10 +164,10 @@ TEST_F(EnemyScenario, AnEnemyDestroyedInItsHurtWindowNeverAppliesTheDamage) {
     EXPECT_EQ(GetWorld().FindAll<Dissolve>().size(), 1u);
 }
 
-TEST_F(EnemyScenario, TheCountEqualsTheEnemiesThatStartedAndAreNotDestroyed) {
+// Counted from creation: an enemy made in a frame counts in that frame, before its start.
+TEST_F(EnemyScenario, TheCountEqualsTheEnemiesCreatedAndNotDestroyed) {
     Launch();
     Global::HP = 1000;
-    std::set<Enemy*> before;
     int killed = 0;
     for (int frame = 0; frame < 60 * 60; ++frame) {
         std::vector<Enemy*> alive = Enemies();
@@ -177,12 +177,7 @@ TEST_F(EnemyScenario, TheCountEqualsTheEnemiesThatStartedAndAreNotDestroyed) {
         }
         if (frame % 90 == 0 && alive.size() > 1) alive.back()->Object().Destroy();
         Step();
-        std::vector<Enemy*> now = Enemies();
-        std::size_t madeThisFrame = 0;
-        for (Enemy* e : now) madeThisFrame += before.count(e) == 0;
-        ASSERT_EQ(EnemyGenerator::EnemyCount.Value(), static_cast<int>(now.size() - madeThisFrame))
-            << "frame " << frame;
-        before = std::set<Enemy*>(now.begin(), now.end());
+        ASSERT_EQ(EnemyGenerator::EnemyCount.Value(), static_cast<int>(Enemies().size())) << "frame " << frame;
     }
     EXPECT_GT(killed, 30);
 }

@@ -148,6 +148,40 @@ TEST_F(PlayerScenario, EachNewEnemyHurtBoxContactCostsOneHitPointAndTheLastOpens
     EXPECT_EQ(Requests("Walk"), 0);
 }
 
+TEST_F(PlayerScenario, AResetWithTheFingerStillDownWaitsForANewTouch) {
+    LaunchWithoutWaves();
+    Step();
+    HoldDrag({80, 0});
+    Step(5);
+    ASSERT_EQ(Played("Walk"), 1);
+    Hero().InitInput();  // as the pass screen does, the finger still held
+    for (int i = 1; i <= 30; ++i)
+        Script().PointerMove(NextFrame() + static_cast<std::uint64_t>(i), kTouch + Vec2{80.0f + i, 0});
+    Step(31);
+    EXPECT_EQ(Requests("Walk"), 1) << "steered from the zeroed anchor";
+    EXPECT_EQ(Hero().Sprite->CurrentState(), "PlayerIdleRight");
+
+    Release();
+    Step();
+    HoldDrag({-40, 0});
+    Step(3);
+    EXPECT_EQ(Requests("Walk"), 2) << "a new touch steers again";
+    EXPECT_EQ(Hero().Sprite->CurrentState(), "PlayerWalkLeft");
+}
+
+TEST_F(PlayerScenario, TwoEnemiesTouchingInTheDeathStepEndTheRunOnce) {
+    LaunchWithoutWaves();
+    Step();
+    Global::HP = 1;
+    SpawnEnemy("Slime", {0.3f, 0});
+    SpawnEnemy("Slime", {-0.3f, 0});
+    ASSERT_TRUE(Host().StepUntil([] { return Player::Default == nullptr; }, 60));
+    Step(3);
+    EXPECT_EQ(Requests("Die"), 1);
+    EXPECT_EQ(Global::HP.Value(), 0);
+    EXPECT_EQ(Host().Services().Panels->OpenPanelNames(), std::vector<std::string>{"UIGameOverPanel"});
+}
+
 TEST_F(PlayerScenario, TheBarShowsHitPointsOverMaximum) {
     LaunchWithoutWaves();
     Step();
@@ -157,6 +191,8 @@ TEST_F(PlayerScenario, TheBarShowsHitPointsOverMaximum) {
     EXPECT_FLOAT_EQ(bar.FillAmount, 0.75f);
     Global::HP = 2;
     EXPECT_FLOAT_EQ(bar.FillAmount, 0.5f);
+    Global::MaxHP = 0;  // no rule makes it 0; a bad store once did
+    EXPECT_EQ(bar.FillAmount, 0.0f);
 }
 
 }  // namespace

@@ -124,5 +124,35 @@ TEST_F(WaveScenario, WithoutAHeroNoEnemyIsMadeButTheWavesRunOn) {
     EXPECT_EQ(Generator().CurrentWave(), nullptr);
 }
 
+// One enemy a second: made on the frame that completes each second, at every frame rate.
+TEST_F(WaveScenario, AWaveMakesItsEnemiesOnTheFrameEachIntervalIsReached) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        GameHostOptions options;
+        options.FixedDeltaTime = 1.0f / static_cast<float>(fps);
+        Launch(options);
+        Global::HP = 1000;
+        Play({Wave("A", 1, 3)});
+        std::vector<FrameLog> log = Run(3 * fps + 2, options.FixedDeltaTime);
+        std::vector<int> madeOn;
+        for (std::size_t i = 0; i < log.size(); ++i)
+            for (int k = 0; k < log[i].Made; ++k) madeOn.push_back(static_cast<int>(i) + 1);
+        // The wave begins in the first frame, which counts toward its first second.
+        EXPECT_EQ(madeOn, (std::vector<int>{fps, 2 * fps, 3 * fps}));
+    }
+}
+
+// The last wave makes its one enemy in its final frame: from that frame on the enemy is
+// counted, so the three conditions of a pass never hold together while it lives.
+TEST_F(WaveScenario, AnEnemyMadeInTheLastWavesFinalFrameIsCountedInThatFrame) {
+    Launch();
+    Global::HP = 1000;
+    Play({Wave("only", 1, 1)});
+    ASSERT_TRUE(Host().StepUntil([&] { return !Enemies().empty(); }, 70));
+    EXPECT_TRUE(Generator().LastWave());
+    EXPECT_EQ(Generator().CurrentWave(), nullptr) << "the wave ended in the frame it made its enemy";
+    EXPECT_EQ(EnemyGenerator::EnemyCount.Value(), 1) << "not yet counted: the run would pass at once";
+}
+
 }  // namespace
 }  // namespace Brackenholt::Testing

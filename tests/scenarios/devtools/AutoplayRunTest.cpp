@@ -41,7 +41,7 @@ struct AutoplayHost {
     }
 };
 
-constexpr std::uint64_t kNormalSeed = 4;
+constexpr std::uint64_t kNormalSeed = 11;
 // A normal run passes after about 12 minutes of play; a third more leaves room for the end.
 constexpr int kMaxRunFrames = 60 * 60 * 16;
 

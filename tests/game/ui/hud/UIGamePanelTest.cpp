@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "arena/Enemy.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/LevelConfig.h"
 #include "arena/Player.h"
 #include "game/ui/hud/HudHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "state/Global.h"
 #include "ui/UIGamePassPanel.h"
@@ -106,19 +108,29 @@ TEST_F(HudTest, ExperienceReachingTheRequirementLevelsUpPausesAndPlaysTheSound) 
     EXPECT_EQ(Host().PlayedCount("LevelUp"), 1);
 }
 
-TEST_F(HudTest, OneLargeGainLevelsUpOncePerRequirementItCovers) {
-    Launch();
-    UIGamePanel& hud = Hud();
-    std::vector<int> levels;
-    Global::Level.Register([&](int level) { levels.push_back(level); }).BindTo(hud.Object());
+TEST_F(HudTest, OneLargeGainLevelsUpByTheCurve) {
+    struct Row {
+        int Gain;
+        int Level;
+        int Left;
+    };
+    // 5 leaves level 1, 10 level 2, 15 level 3.
+    const Row rows[] = {{4, 1, 4}, {5, 2, 0}, {11, 2, 6}, {15, 3, 0}, {29, 3, 14}, {30, 4, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Gain);
+        Launch();
+        UIGamePanel& hud = Hud();
+        std::vector<int> levels;
+        Global::Level.Register([&](int level) { levels.push_back(level); }).BindTo(hud.Object());
 
-    Global::Exp = 11;  // 11 - 5 = 6, 6 - 5 = 1, both against level 1's requirement
-    EXPECT_EQ(Global::Exp.Value(), 1);
-    EXPECT_EQ(Global::Level.Value(), 3);
-    EXPECT_EQ(levels, (std::vector<int>{2, 3}));
-    EXPECT_EQ(Requested("LevelUp"), 2);  // the repeat window lets the second of one frame pass silently
-    EXPECT_FLOAT_EQ(hud.ExpValue->FillAmount, 1.0f / 5.0f);  // measured while the level was still 1
-    EXPECT_EQ(TextOf(hud.LevelText), "等级:3");
+        Global::Exp = row.Gain;
+        EXPECT_EQ(Global::Level.Value(), row.Level);
+        EXPECT_EQ(Global::Exp.Value(), row.Left);
+        EXPECT_EQ(static_cast<int>(levels.size()), row.Level - 1) << "one notice per level";
+        EXPECT_EQ(Requested("LevelUp"), row.Level - 1);
+        EXPECT_FLOAT_EQ(hud.ExpValue->FillAmount, static_cast<float>(row.Left) / (5.0f * row.Level));
+        EXPECT_EQ(TextOf(hud.LevelText), "等级:" + std::to_string(row.Level));
+    }
 }
 
 TEST_F(HudTest, LevelUpsAfterEverythingIsFinishedNeitherPauseNorShowTheChoice) {
@@ -337,6 +349,36 @@ TEST_F(PassTest, TheHerosInputIsResetWhenTheRunIsPassed) {
         walkStopped = walkStopped ||
                       (r.Name == "Walk" && r.What == SoundRecord::Kind::Stopped && r.Frame == Clock().FrameCount());
     EXPECT_TRUE(walkStopped);
+}
+
+TEST_F(PassTest, ARunThatEndedInGameOverIsNotAlsoPassed) {
+    Start([](World& world) {
+        GameObject* hero = FindTemplate(world.GetEngine(), "Player");
+        ASSERT_NE(hero, nullptr);
+        world.Instantiate(*hero)->SetActive(true);
+        GameObject* camera = world.CreateObject("Main Camera");  // hurt boxes touch only on screen
+        camera->SetPosition({0, 0, -10});
+        camera->AddComponent<Camera>()->IsMain = true;
+    });
+    // A slime alive past the last wave, standing still away from the hero.
+    GameObject* slime = Host().GetWorld().Instantiate(*FindTemplate(Host().GetEngine(), "Slime"));
+    slime->GetComponent<Enemy>()->MovementSpeed = 0;
+    slime->SetPosition(Player::Default->Object().Position() + Vec3{6, 0, 0});
+    slime->SetActive(true);
+    ASSERT_TRUE(Host().StepUntil([&] { return Exhausted(); }, 400));
+    Host().Step();
+    ASSERT_NE(OpenHud(), nullptr);
+    // It then kills the hero, and is destroyed.
+    Global::HP = 1;
+    slime->SetPosition(Player::Default->Object().Position());
+    ASSERT_TRUE(Host().StepUntil([] { return Player::Default == nullptr; }, 60));
+    slime->Destroy();
+    Host().Step(5);
+    EXPECT_EQ(EnemyGenerator::EnemyCount.Value(), 0);
+    EXPECT_EQ(PassPanel(), nullptr);
+    EXPECT_EQ(Host().PlayedCount("GamePass"), 0);
+    EXPECT_EQ(Host().PlayedCount("Die"), 1);
+    EXPECT_EQ(Host().Services().Panels->OpenPanelNames(), (std::vector<std::string>{"UIGamePanel", "UIGameOverPanel"}));
 }
 
 TEST_F(HudTest, WithoutASpawnerTheRunIsNeverPassed) {
