@@ -239,7 +239,7 @@ void OptionsService::SetLanguage(const std::string& language) {
 
 void InstallOptions(Engine& engine) {
     engine.AddService(std::make_unique<Localization>());
-    if (engine.Service<UiSystem>()) engine.AddServiceAfter<UiSystem>(std::make_unique<UiFocus>(engine));
+    if (engine.Service<UiSystem>()) engine.AddService(std::make_unique<UiFocus>(engine));
     engine.AddService(std::make_unique<OptionsService>(engine));
     engine.AddService(std::make_unique<DragJoystick>(engine));
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/RunFingerprint.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -69,6 +70,10 @@ Json Answer(Engine& engine, const std::string& question) {
         return positions;
     }
     if (question == "store") return StoreContents(engine);
+    if (question == "run") {
+        const RunFingerprint* run = engine.Service<RunFingerprint>();
+        return run ? Json{{"frames", engine.FramesRun()}, {"hash", run->Hash()}} : Json(nullptr);
+    }
     return Json{{"error", "unknown question: " + question}};
 }
 

@@ -14,6 +14,8 @@ class Engine;
 ///   "camera"         the main camera's position in world units; null without one
 ///   "tag:TAG"        world positions of the active objects with the tag
 ///   "store"          every key of the save store with its value
+///   "run"            {"frames": frames run, "hash": the run's hash so far (RunFingerprint)};
+///                    null without one
 /// Anything else gives {"error": ...}. It only reads; the game never calls it.
 std::string AnswerTestQuery(Engine& engine, const std::string& question);
 

@@ -1,3 +1,4 @@
+#include "platform/app/RunFingerprint.h"
 #include "platform/web/BrowserTestQuery.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,9 @@ TEST_F(QueryFixture, CameraTagsSceneAndStore) {
     EXPECT_EQ(Ask("store"), (Json{{"coin", 12}, {"rate", 0.5}, {"name", "hero"}}));
 
     EXPECT_EQ(Ask("scene")["frames"], 0);
+    EXPECT_TRUE(Ask("run").is_null());  // no fingerprint installed
+    auto* run = engine.AddService(std::make_unique<RunFingerprint>(engine, 7));
+    EXPECT_EQ(Ask("run"), (Json{{"frames", 0}, {"hash", run->Hash()}}));
     EXPECT_TRUE(Ask("what").contains("error"));
 }
 

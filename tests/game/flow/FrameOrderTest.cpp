@@ -1,0 +1,40 @@
+// The order of the services inside each stage of a frame, with every service the executable
+// can install: ServiceOrder.h's table as the frame runs it. A new service or a moved slot
+// changes these lists, and should be a deliberate edit here.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "flow/AutoPlayer.h"
+#include "flow/ScreenshotEvents.h"
+#include "game/support/GameHost.h"
+#include "platform/app/RunRecorder.h"
+#include "platform/core/Engine.h"
+
+namespace Brackenholt {
+namespace {
+
+namespace S = ServiceOrder;
+
+TEST(FrameOrder, EachStageRunsTheGamesServicesInTheTablesOrder) {
+    GameHost host;
+    Engine& engine = host.GetEngine();
+    // Added last, as the executable does; their slots put them in place.
+    engine.AddService(std::make_unique<RunRecorder>());
+    engine.AddService(std::make_unique<ScreenshotEvents>(engine));
+    engine.AddService(std::make_unique<AutoPlayer>(engine, AutoPlayer::Settings{}));
+
+    EXPECT_EQ(engine.StageOrder(EngineStage::BeginFrame),
+              (std::vector<int>{S::Input, S::BuiltInPlayer, S::Ui, S::UiFocus, S::Recorder, S::Options,
+                                S::TouchJoystick}));
+    EXPECT_EQ(engine.StageOrder(EngineStage::PhysicsStep), (std::vector<int>{S::Physics}));
+    EXPECT_EQ(engine.StageOrder(EngineStage::LateFrame),
+              (std::vector<int>{S::Ui, S::Renderer, S::RunTracker, S::ScreenshotEvents}));
+    EXPECT_EQ(engine.StageOrder(EngineStage::Render), (std::vector<int>{S::Renderer, S::DebugGui}));
+    EXPECT_EQ(engine.StageOrder(EngineStage::Shutdown),
+              (std::vector<int>{S::Ui, S::UiFocus, S::Renderer, S::Panels, S::TouchJoystick}));
+}
+
+}  // namespace
+}  // namespace Brackenholt
