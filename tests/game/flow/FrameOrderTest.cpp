@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "flow/AutoPlayer.h"
-#include "flow/ScreenshotEvents.h"
+#include "devtools/AutoPlayer.h"
+#include "devtools/ScreenshotEvents.h"
 #include "game/support/GameHost.h"
 #include "platform/app/RunRecorder.h"
 #include "platform/core/Engine.h"
