@@ -69,7 +69,8 @@ public:
         return nullptr;
     }
 
-    /// The slots of the services whose class has a hook for the stage, in the order they run.
+    /// The slots of the services with a hook for the stage, in the order they run (read from
+    /// the class each was added as).
     std::vector<int> StageOrder(EngineStage stage) const;
 
     /// Runs once, right after the first scene was built and before any of its start calls.
