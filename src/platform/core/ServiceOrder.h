@@ -5,7 +5,8 @@ namespace Brackenholt {
 /// Where each service's hooks run within every stage of a frame (and at shutdown): lower
 /// first, equal slots in the order added; services are destroyed in the reverse order. Every
 /// service class names its slot here (`static constexpr int Order = ServiceOrder::...`), so
-/// this table is the one place the order is written.
+/// this table is the one place the order is written. FrameOrderTest pins the lists each stage
+/// of the game's frame runs.
 namespace ServiceOrder {
 // Input: the devices (or the script) are read first; the built-in player then adds its
 // touches to the same frame, before anything reads the pointer.
