@@ -12,7 +12,7 @@ BH_REGISTER_COMPONENT(UIGameOverPanel);
 
 void UIGameOverPanel::OnInit(std::shared_ptr<PanelData> data) {
     TakeData(data);
-    GetEngine().GetTime().SetTimeScale(0);
+    mPause = GetEngine().GetTime().ClaimPause(Name);
     if (Text* summary = SummaryText.Get()) summary->SetText(RunSummary::Now().Text());
     // No sound of its own: the hero has just played "Die".
     BtnBackToStart->OnClick()

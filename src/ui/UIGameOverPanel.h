@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Fields.h"
+#include "platform/core/PauseClaim.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "ui/ScreenPanel.h"
@@ -21,6 +22,10 @@ public:
         f.Add("BtnBackToStart", &UIGameOverPanel::BtnBackToStart).Add("SummaryText", &UIGameOverPanel::SummaryText);
     }
     void OnInit(std::shared_ptr<PanelData> data) override;
+    void OnClose() override { mPause.Release(); }
+
+private:
+    PauseClaim mPause;
 };
 
 }  // namespace Brackenholt

@@ -12,19 +12,19 @@ BH_REGISTER_COMPONENT(UIGamePassPanel);
 
 void UIGamePassPanel::OnInit(std::shared_ptr<PanelData> data) {
     TakeData(data);
-    GetEngine().GetTime().SetTimeScale(0);
+    mPause = GetEngine().GetTime().ClaimPause(Name);
     if (Text* summary = SummaryText.Get()) summary->SetText(RunSummary::Now().Text());
     BtnBackToStart->OnClick()
         .Subscribe([this] {
             PlaySfx("ButtonClick");
             Engine& engine = GetEngine();
-            CloseSelf();  // closing sets the time scale back to 1
+            CloseSelf();  // closing releases its pause
             engine.GetWorld().LoadScene("GameStart");
         })
         .BindTo(Object());
     PlaySfx("GamePass");
 }
 
-void UIGamePassPanel::OnClose() { GetEngine().GetTime().SetTimeScale(1); }
+void UIGamePassPanel::OnClose() { mPause.Release(); }
 
 }  // namespace Brackenholt

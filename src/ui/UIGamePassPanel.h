@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Fields.h"
+#include "platform/core/PauseClaim.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "ui/ScreenPanel.h"
@@ -22,6 +23,9 @@ public:
     }
     void OnInit(std::shared_ptr<PanelData> data) override;
     void OnClose() override;
+
+private:
+    PauseClaim mPause;
 };
 
 }  // namespace Brackenholt

@@ -112,6 +112,7 @@ TEST_F(RunTrackerTest, ABossIsMetInViewAndKilledOnlyWhenItGoesWithoutHitPoints) 
 TEST_F(RunTrackerTest, AChestCountsWhenItsPanelOpensAndAgainWhenItsButtonConfirmsIt) {
     auto* hud = mHost.Services().Panels->Get<UIGamePanel>();
     ASSERT_NE(hud, nullptr);
+    hud->ExpUpgradePanel->Hide();  // a chest waits for the choice on screen
     UIGamePanel::OpenTreasurePanel.Trigger();
     mHost.Step(2);
     EXPECT_EQ(Game()["chests_opened"], 1);
