@@ -17,7 +17,6 @@
 #include "settings/Accessibility.h"
 #include "state/Global.h"
 #include "ui/RunSummary.h"
-#include "ui/UIGamePassPanel.h"
 
 namespace Brackenholt {
 
@@ -25,6 +24,7 @@ BH_REGISTER_COMPONENT(UIGamePanel);
 
 Signal<> UIGamePanel::FlashScreen;
 Signal<> UIGamePanel::OpenTreasurePanel;
+Signal<> UIGamePanel::Passed;
 
 void UIGamePanel::DeclareFields(FieldList<UIGamePanel>& f) {
     f.Add("UnlockedIconPanel", &UIGamePanel::UnlockedIconPanel)
@@ -146,7 +146,7 @@ void UIGamePanel::OnFrame() {
     if (!RunPassed()) return;
     CloseSelf();
     if (Player::Default) Player::Default->InitInput();
-    if (auto* panels = engine.Service<PanelManager>()) panels->Open<UIGamePassPanel>();
+    Passed.Trigger();
 }
 
 bool UIGamePanel::RunPassed() const {

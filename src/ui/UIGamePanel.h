@@ -38,6 +38,8 @@ public:
     static Signal<> FlashScreen;
     /// Triggered by a collected treasure chest.
     static Signal<> OpenTreasurePanel;
+    /// Triggered once the last wave is cleared, after the HUD closed: the run is won.
+    static Signal<> Passed;
 
     // Qualified: each element field is named after its element's class.
     Ref<Brackenholt::UnlockedIconPanel> UnlockedIconPanel;

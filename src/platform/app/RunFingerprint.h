@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: the executable asks RunCapture for the run's hash.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/app/RunFingerprint.h is private to the engine layer (src/platform)"
+#endif
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: the physics backend's Box2D contact filter.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/physics/LayerFilter.h is private to the engine layer (src/platform)"
+#endif
 #include <box2d/box2d.h>
 
 namespace Brackenholt {

@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: the inside of the physics backend.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/physics/PhysicsBackendImpl.h is private to the engine layer (src/platform)"
+#endif
 // The inside of PhysicsBackend, shared by the files it is written in: PhysicsBackend.cpp (the
 // interface), PhysicsBackendBodies.cpp, PhysicsBackendColliders.cpp, PhysicsBackendGrid.cpp
 // (the sensor grid's contacts) and PhysicsBackendStep.cpp (sync, write-back, delivery).

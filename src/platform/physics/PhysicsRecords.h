@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: the physics backend's bookkeeping.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/physics/PhysicsRecords.h is private to the engine layer (src/platform)"
+#endif
 // What the physics backend keeps per body and collider, shared by its parts; nothing outside
 // src/platform/physics includes it.
 #include <box2d/box2d.h>

@@ -9,8 +9,9 @@
 #include "devtools/AutoPlayer.h"
 #include "devtools/ScreenshotEvents.h"
 #include "game/support/GameHost.h"
-#include "platform/app/RunRecorder.h"
+#include "platform/app/RunCapture.h"
 #include "platform/core/Engine.h"
+#include "platform/store/TempFolder.h"
 
 namespace Brackenholt {
 namespace {
@@ -20,8 +21,14 @@ namespace S = ServiceOrder;
 TEST(FrameOrder, EachStageRunsTheGamesServicesInTheTablesOrder) {
     GameHost host;
     Engine& engine = host.GetEngine();
-    // Added last, as the executable does; their slots put them in place.
-    engine.AddService(std::make_unique<RunRecorder>());
+    // Added last, as the executable does (a recording among them); their slots put them in place.
+    TempFolder folder;
+    CommandLineOptions recording;
+    recording.RecordFile = (folder.Path() / "run.rec").string();
+    RunCapture capture;
+    int exitCode = 0;
+    ASSERT_TRUE(capture.Prepare(recording, exitCode));
+    capture.Attach(engine, host.Services(), 1);
     engine.AddService(std::make_unique<ScreenshotEvents>(engine));
     engine.AddService(std::make_unique<AutoPlayer>(engine, AutoPlayer::Settings{}));
 

@@ -1,10 +1,10 @@
-#include "platform/app/RunFingerprint.h"
 #include "platform/web/BrowserTestQuery.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/RunFingerprint.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
