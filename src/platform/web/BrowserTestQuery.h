@@ -16,6 +16,8 @@ class Engine;
 ///   "store"          every key of the save store with its value
 ///   "run"            {"frames": frames run, "hash": the run's hash so far (RunFingerprint)};
 ///                    null without one
+///   "sound"          the music playing, the tracks and the number of sounds loaded, and
+///                    whether a sound device took them
 /// Anything else gives {"error": ...}. It only reads; the game never calls it.
 std::string AnswerTestQuery(Engine& engine, const std::string& question);
 
