@@ -36,6 +36,9 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitBadContent = 3;
+// A headless run in the browser has no frame rate to keep: it runs this many frames in each
+// of the page's animation frames, so that a long fixed-seed run ends in seconds.
+constexpr int kHeadlessFramesPerHostFrame = 30;
 
 std::uint64_t FreshSeed() {
     std::random_device device;
@@ -49,7 +52,9 @@ bool InstallBackends(Engine& engine, const CommandLineOptions& options, Platform
     platform.OffscreenPixels = !options.Screenshots.empty() || !options.EventScreenshots.empty();
     platform.DataDir = options.DataDir;
     platform.MemoryStore = !options.ReplayFile.empty();  // a replay's store is set from its recording
-    WindowSize window = StartWindowSize(WindowSize{1280, 720});  // the page's size in the browser
+    // A window takes the page's size in the browser; a headless run has the same screen in
+    // every build, since its size is part of the run (the camera's width, the UI's layout).
+    WindowSize window = options.Headless ? WindowSize{1280, 720} : StartWindowSize(WindowSize{1280, 720});
     platform.Width = window.Width;
     platform.Height = window.Height;
     std::string error;
@@ -105,17 +110,9 @@ public:
             if (!mSaves->Ready()) return true;  // the browser is still loading the save folder
             return Start();
         }
-        if (mOptions.Frames && mEngine->FramesRun() >= static_cast<std::uint64_t>(*mOptions.Frames)) return false;
-        // A replay runs exactly its recorded frames, which include any drawn after a quit.
-        if (mEngine->QuitRequested() && !mCapture.Replaying() &&
-            !(mEvents && mEvents->Owes(mEngine->GetTime().FrameCount())))
-            return false;
-        float dt = mOptions.Headless ? mOptions.FixedDeltaTime : mClock.NextDeltaTime(mOptions.FixedDeltaTime);
-        if (mCapture.Replaying() && !mCapture.NextReplayDeltaTime(dt)) return false;
-        mClock.BeginFrame();
-        mEngine->RunFrame(dt);
-        mReport.AddFrameTime(mClock.MillisecondsSinceBegin());
-        Pace(dt);
+        const int frames = mOptions.Headless && kHostPacesFrames ? kHeadlessFramesPerHostFrame : 1;
+        for (int i = 0; i < frames; ++i)
+            if (!RunOneFrame()) return false;
         return true;
     }
 
@@ -137,6 +134,21 @@ public:
     }
 
 private:
+    bool RunOneFrame() {
+        if (mOptions.Frames && mEngine->FramesRun() >= static_cast<std::uint64_t>(*mOptions.Frames)) return false;
+        // A replay runs exactly its recorded frames, which include any drawn after a quit.
+        if (mEngine->QuitRequested() && !mCapture.Replaying() &&
+            !(mEvents && mEvents->Owes(mEngine->GetTime().FrameCount())))
+            return false;
+        float dt = mOptions.Headless ? mOptions.FixedDeltaTime : mClock.NextDeltaTime(mOptions.FixedDeltaTime);
+        if (mCapture.Replaying() && !mCapture.NextReplayDeltaTime(dt)) return false;
+        mClock.BeginFrame();
+        mEngine->RunFrame(dt);
+        mReport.AddFrameTime(mClock.MillisecondsSinceBegin());
+        Pace(dt);
+        return true;
+    }
+
     // A game standing still with nobody touching it runs a few frames a second.
     void Pace(float dt) {
         if (mOptions.Headless) return;
@@ -169,7 +181,7 @@ private:
             AutoPlayer::Settings play;
             play.Shop = mOptions.AutoplayShop;
             play.Seed = mSeed;
-            engine.AddServiceAfter<Input>(std::make_unique<AutoPlayer>(engine, play));
+            engine.AddService(std::make_unique<AutoPlayer>(engine, play));
         }
         std::string scene;
         if (!ChooseFirstScene(engine.GetWorld(), mOptions, scene, mExitCode)) return false;
@@ -195,6 +207,8 @@ private:
             return fmt::format("{{\"hp\": {}, \"max_hp\": {}}}", Global::HP.Value(), Global::MaxHP.Value());
         });
         mCapture.AddCheck("runs", [runs] { return runs->RunsJson(); });
+        // The hash of the game's state and store writes, the same in every build of this run.
+        mReport.AddSection("run_hash", [this] { return fmt::format("\"{}\"", mCapture.RunHash()); });
         runs->OnRunEnded = [this, limit = mOptions.Runs](int ended) {
             mCapture.RunEnded(ended);
             if (limit && ended >= *limit) mEngine->RequestQuit();

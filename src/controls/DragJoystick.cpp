@@ -11,8 +11,6 @@ namespace Brackenholt {
 
 namespace {
 
-// Over the world and its canvases, under the HUD: the texts stay readable over the ring.
-constexpr int kJoystickPass = RenderPassOrder::WorldCanvas + 50;
 constexpr Color kTint{1, 1, 1, 0.85f};
 
 Rect Centred(Vec2 centre, Vec2 size) { return Rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y}; }
@@ -25,7 +23,7 @@ DragJoystick::DragJoystick(Engine& engine) : mEngine(engine) {
     if (Renderer* renderer = engine.Service<Renderer>()) {
         mRing = renderer->Sprites().FindSprite(RingSprite);
         mKnob = renderer->Sprites().FindSprite(KnobSprite);
-        mPass = renderer->AddPass(kJoystickPass, [this](RenderContext& ctx) { Draw(ctx); });
+        mPass = renderer->AddPass(RenderPassOrder::TouchJoystick, [this](RenderContext& ctx) { Draw(ctx); });
     }
 }
 

@@ -17,6 +17,7 @@ class Sprite;
 /// run is paused.
 class DragJoystick : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::TouchJoystick;
     static constexpr const char* RingSprite = "joystick_ring";
     static constexpr const char* KnobSprite = "joystick_knob";
     /// Screen pixels per art pixel on a screen 1080 pixels high.

@@ -18,6 +18,7 @@ class Input;
 /// the chest's confirm button, the end screens' back buttons.
 class AutoPlayer : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::BuiltInPlayer;
     struct Settings {
         /// Also buy the cheapest affordable coin upgrade on the start screen before each run.
         bool Shop = false;
@@ -25,7 +26,7 @@ public:
     };
     AutoPlayer(Engine& engine, Settings settings);
 
-    /// Added right after the input service, so its presses are this frame's input.
+    /// Its slot follows the input service's, so its presses are this frame's input.
     void BeginFrame(Engine& engine) override;
 
 private:

@@ -44,6 +44,7 @@ struct RunRecord {
 /// per ended run, and writes the state of the game for reports.
 class RunTracker : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::RunTracker;
     explicit RunTracker(Engine& engine);
     ~RunTracker() override;
 

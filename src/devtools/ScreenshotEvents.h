@@ -18,6 +18,7 @@ class Engine;
 /// "boss" (an active mini-boss comes into view), "gameover", "pass" and "start" (their screens open).
 class ScreenshotEvents : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::ScreenshotEvents;
     static const std::vector<std::string>& EventNames();
 
     /// Needs the engine's renderer and panel manager installed; subscribes at once.

@@ -277,7 +277,7 @@ void OptionsService::Vibrate(int milliseconds, float strength) {
 
 void InstallOptions(Engine& engine) {
     engine.AddService(std::make_unique<Localization>());
-    if (engine.Service<UiSystem>()) engine.AddServiceAfter<UiSystem>(std::make_unique<UiFocus>(engine));
+    if (engine.Service<UiSystem>()) engine.AddService(std::make_unique<UiFocus>(engine));
     engine.AddService(std::make_unique<OptionsService>(engine));
     engine.AddService(std::make_unique<DragJoystick>(engine));
 }

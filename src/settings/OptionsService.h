@@ -20,6 +20,7 @@ class PanelManager;
 /// under their own keys only when the player changes one.
 class OptionsService : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::Options;
     /// The templates copied into the HUD and the start screen.
     static constexpr const char* PauseButtonTemplate = "PauseButton";
     static constexpr const char* SettingsButtonTemplate = "SettingsButton";

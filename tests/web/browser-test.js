@@ -1,8 +1,10 @@
 // Browser tests of the web build in Debian's Chromium with a phone's viewport and touch.
 //   node tests/web/browser-test.js --game build-web --probe build/web/tests/web/probe/web --out DIR
+//                                  [--native EXE]
 // Each suite serves one page folder and runs its checks in order on one page; a failed check
 // ends its suite. Ends with "N passed, N failed"; exits 1 when anything failed.
 'use strict';
+const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -395,14 +397,58 @@ const autoplayChecks = [
   }, 320000],
 ];
 
+// ---- The golden run: the same fixed-seed run as the desktop builds, with the same hash ---
+
+const GOLDEN = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'game', 'reliability', 'GoldenRun.json'), 'utf8'));
+
+// "--seed 11 --autoplay" → "?seed=11&autoplay": the page's address is its command line.
+function goldenQuery() {
+  const parts = [];
+  for (let i = 0; i < GOLDEN.options.length; i++) {
+    const name = GOLDEN.options[i].replace(/^--/, '');
+    const next = GOLDEN.options[i + 1];
+    if (next !== undefined && !next.startsWith('--')) parts.push(`${name}=${encodeURIComponent(GOLDEN.options[++i])}`);
+    else parts.push(name);
+  }
+  return '?' + parts.join('&');
+}
+
+// The hash a desktop executable gives for the golden run, on a fresh save folder.
+function nativeGoldenHash(exe) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'brackenholt-golden-'));
+  try {
+    const report = path.join(dir, 'report.json');
+    childProcess.execFileSync(exe, [...GOLDEN.options, '--data-dir', path.join(dir, 'data'), '--report', report],
+                              { stdio: ['ignore', 'ignore', 'inherit'] });
+    return JSON.parse(fs.readFileSync(report, 'utf8')).run_hash;
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+function goldenChecks(nativeExe) {
+  const frames = Number(GOLDEN.options[GOLDEN.options.indexOf('--frames') + 1]);
+  return [
+    ['the golden run gives the hash of the desktop builds', async (t) => {
+      const run = await t.waitForQuery('run', (r) => r && r.frames >= frames, `${frames} frames run`, 150000);
+      const native = nativeExe ? nativeGoldenHash(nativeExe) : null;
+      t.note(`hash ${run.hash} after ${run.frames} frames; GoldenRun.json holds ${GOLDEN.hash}` +
+             (native ? `, ${path.basename(nativeExe)} gives ${native}` : ''));
+      if (native && run.hash !== native) throw new Error(`the web build gives ${run.hash}, the desktop build ${native}`);
+      if (run.hash !== GOLDEN.hash) throw new Error(`the web build gives ${run.hash}, GoldenRun.json holds ${GOLDEN.hash}`);
+      t.expectNoConsoleErrors();
+    }, 180000],
+  ];
+}
+
 // ------------------------------------------------------------------------------------------
 
 function parseArgs(argv) {
   const options = { out: path.resolve('build/web-test') };
   for (let i = 0; i < argv.length; i++) {
     const name = argv[i].replace(/^--/, '');
-    if (!['game', 'probe', 'out'].includes(name) || i + 1 >= argv.length) {
-      throw new Error(`usage: browser-test.js [--game DIR] [--probe DIR] [--out DIR] (at ${argv[i]})`);
+    if (!['game', 'probe', 'out', 'native'].includes(name) || i + 1 >= argv.length) {
+      throw new Error(`usage: browser-test.js [--game DIR] [--probe DIR] [--out DIR] [--native EXE] (at ${argv[i]})`);
     }
     options[name] = path.resolve(argv[++i]);
   }
@@ -470,6 +516,8 @@ async function main() {
         fs.rmSync(copy, { recursive: true, force: true });
       }
       await runSuite(browser, 'game autoplay', options.game, AUTOPLAY_QUERY, autoplayChecks, options.out, totals);
+      await runSuite(browser, 'golden run', options.game, goldenQuery(), goldenChecks(options.native), options.out,
+                     totals);
     }
   } finally {
     await withTimeout(browser.close(), 15000, 'the browser to close').catch(() => {});

@@ -47,8 +47,9 @@ struct PlatformServices {
     ScreenWake* Wake = nullptr;
 };
 
-/// Adds every backend the game relies on to the engine, in frame order: input, UI routing,
-/// physics, rendering, debug GUI, sound, store, panels, vibration, the screen's wake lock. Returns false with `error` (and
+/// Adds every backend the game relies on to the engine: input, UI routing, physics, rendering,
+/// debug GUI, sound, store, panels, vibration, the screen's wake lock (each runs at its
+/// ServiceOrder slot). Returns false with `error` (and
 /// `badContent` when the sprite sheets are at fault) when the run cannot start.
 bool InstallPlatform(Engine& engine, const PlatformOptions& options, PlatformServices& out, std::string& error,
                      bool& badContent);

@@ -11,6 +11,7 @@
 
 #include "platform/app/CommitJournal.h"
 #include "platform/app/Platform.h"
+#include "platform/app/RunFingerprint.h"
 #include "platform/app/RunRecorder.h"
 #include "platform/app/RunReplayer.h"
 #include "platform/core/Engine.h"
@@ -87,6 +88,8 @@ bool RunCapture::Prepare(CommandLineOptions& options, int& exitCode) {
 void RunCapture::Attach(Engine& engine, const PlatformServices& services, std::uint64_t seed) {
     mEngine = &engine;
     mServices = &services;
+    mFingerprint = engine.AddService(std::make_unique<RunFingerprint>(engine, seed));
+    for (const auto& [name, writer] : mChecks) mFingerprint->AddSection(name, writer);
     if (mJournal && services.Store)
         services.Store->SetBatchObserver([journal = mJournal.get()](KeyValueStore::BatchStage stage,
                                                                    const std::vector<KeyValueStore::Entry>& writes) {
@@ -107,8 +110,8 @@ void RunCapture::Attach(Engine& engine, const PlatformServices& services, std::u
 }
 
 KeyValueStore::CommitObserver RunCapture::CommitObserver() {
-    if (!mJournal && !mRecorder && !mReplayer) return {};
     return [this](const std::string& key, KeyValueStore::ValueType type, const std::string& text) {
+        if (mFingerprint) mFingerprint->OnCommit(key, type, text);
         if (mJournal) mJournal->Write(key, type, text);
         if (mRecorder) mRecorder->OnCommit(key, type, text);
         if (mReplayer) mReplayer->OnCommit(key, type, text);
@@ -118,8 +121,11 @@ KeyValueStore::CommitObserver RunCapture::CommitObserver() {
 bool RunCapture::NextReplayDeltaTime(float& dt) { return mReplayer && mReplayer->NextDeltaTime(dt); }
 
 void RunCapture::AddCheck(std::string name, std::function<std::string()> writer) {
+    if (mFingerprint) mFingerprint->AddSection(name, writer);
     mChecks.emplace_back(std::move(name), std::move(writer));
 }
+
+std::string RunCapture::RunHash() const { return mFingerprint ? mFingerprint->Hash() : std::string(); }
 
 void RunCapture::RunEnded(int runsEnded) {
     if (mStatusFd < 0 || !mEngine) return;

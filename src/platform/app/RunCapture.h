@@ -13,6 +13,7 @@ namespace Brackenholt {
 
 class CommitJournal;
 class Engine;
+class RunFingerprint;
 class RunRecorder;
 class RunReplayer;
 struct PlatformServices;
@@ -33,8 +34,8 @@ public:
     /// Before anything else: opens the recording or reads the replay, whose options then
     /// replace `options`. False with the exit code (and a line said) when the run cannot start.
     bool Prepare(CommandLineOptions& options, int& exitCode);
-    /// After the backends and before the game: the recording's header with the store's
-    /// contents, or the store and input set from the replay.
+    /// After the backends and before the game: the run's fingerprint, the recording's header
+    /// with the store's contents, or the store and input set from the replay.
     void Attach(Engine& engine, const PlatformServices& services, std::uint64_t seed);
     /// The observer of the store's commits; chain it with any other.
     KeyValueStore::CommitObserver CommitObserver();
@@ -42,8 +43,10 @@ public:
     bool Replaying() const { return mReplayer != nullptr; }
     /// For a replay: the recorded time of the next frame; false when there are no more frames.
     bool NextReplayDeltaTime(float& dt);
-    /// A JSON text the run ends with, recorded and compared on replay.
+    /// A JSON text the run ends with, recorded and compared on replay, and hashed.
     void AddCheck(std::string name, std::function<std::string()> writer);
+    /// The hash of the run so far (RunFingerprint); empty before Attach.
+    std::string RunHash() const;
     void RunEnded(int runsEnded);
     /// After the last frame: ends the recording, or compares the replay with it. Returns the
     /// exit code: 1 (with one line said) when a replay came out different or a recording
@@ -57,7 +60,8 @@ private:
     CommandLineOptions mOptions;
     Engine* mEngine = nullptr;
     const PlatformServices* mServices = nullptr;
-    RunRecorder* mRecorder = nullptr;  // owned by the engine, as a service
+    RunFingerprint* mFingerprint = nullptr;  // owned by the engine, as a service
+    RunRecorder* mRecorder = nullptr;        // owned by the engine, as a service
     std::unique_ptr<RunRecorder> mPendingRecorder;
     std::unique_ptr<RunReplayer> mReplayer;
     std::unique_ptr<CommitJournal> mJournal;

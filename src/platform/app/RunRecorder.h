@@ -22,6 +22,7 @@ class Input;
 /// What was written survives a crash up to the last few hundred frames.
 class RunRecorder : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::Recorder;
     /// Opens the file for writing; false with the reason.
     bool Open(const std::string& path, std::string& error);
     /// Writes the header (the store's contents now) and starts listening to input.

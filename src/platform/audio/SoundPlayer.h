@@ -35,6 +35,7 @@ private:
 /// new name joins it and plays.
 class SoundPlayer : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::Sound;
     static constexpr int kDefaultWindowFrames = 10;
 
     /// Plays once; returns whether it played (false when refused or unknown).

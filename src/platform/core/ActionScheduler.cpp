@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Stopwatch.h"
 
@@ -126,20 +127,29 @@ ActionPtr Parallel(std::vector<ActionPtr> members) { return std::make_unique<Par
 }  // namespace Actions
 
 ActionHandle ActionScheduler::Start(ActionPtr action) {
+    BH_ASSERT(action, "a null action cannot be started");
     auto cancelled = std::make_shared<bool>(false);
     mActions.push_back(Running{std::move(action), {}, false, cancelled});
     return ActionHandle(cancelled);
 }
 
 ActionHandle ActionScheduler::Start(ActionPtr action, GameObject& owner) {
+    BH_ASSERT(action, "a null action cannot be started");
     auto cancelled = std::make_shared<bool>(owner.IsDestroyed());
     mActions.push_back(Running{std::move(action), owner.Handle(), true, cancelled});
     return ActionHandle(cancelled);
 }
 
+void ActionScheduler::Clear() {
+    BH_ASSERT(!mTicking, "the scheduler was cleared by one of its own actions");
+    mActions.clear();
+}
+
 void ActionScheduler::Tick(float scaledDeltaTime, const World* frozen) {
+    BH_ASSERT(!mTicking, "the scheduler was ticked by one of its own actions");
     // A tick may start new actions (and move the vector): index, re-fetch after each tick,
     // and leave the newcomers for the next frame.
+    mTicking = true;
     std::size_t count = mActions.size();
     for (std::size_t i = 0; i < count; ++i) {
         Running& r = mActions[i];
@@ -155,6 +165,7 @@ void ActionScheduler::Tick(float scaledDeltaTime, const World* frozen) {
     }
     // Swap-and-pop would reorder; keep start order so that fixed-seed runs repeat.
     std::erase_if(mActions, [](const Running& r) { return *r.Cancelled; });
+    mTicking = false;
     mOnUpdate.Trigger();
 }
 

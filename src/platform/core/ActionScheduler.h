@@ -76,7 +76,8 @@ public:
     /// Actions whose owner `frozen` holds (World::IsHeld) wait without a tick.
     void Tick(float scaledDeltaTime, const World* frozen = nullptr);
     std::size_t Count() const { return mActions.size(); }
-    void Clear() { mActions.clear(); }
+    /// Drops every action; never from inside one, which would free the action that runs.
+    void Clear();
 
     /// Called once per frame after the actions, whatever the time scale.
     Signal<>& OnUpdate() { return mOnUpdate; }
@@ -91,6 +92,7 @@ private:
         std::shared_ptr<bool> Cancelled;
     };
     std::vector<Running> mActions;
+    bool mTicking = false;
     Signal<> mOnUpdate;
     Signal<> mOnGui;
 };

@@ -17,7 +17,7 @@ Engine::~Engine() {
     mRoutines.Clear();
     mScheduler.Clear();
     mWorld.Clear();
-    // Services go in reverse order of adding: later ones may use earlier ones.
+    // Services go in reverse order of their slots: later ones may use earlier ones.
     while (!mServices.empty()) mServices.pop_back();
     gCurrent = mPrevious;
 }
@@ -77,6 +77,13 @@ void Engine::RunFrame(float unscaledDeltaTime) {
 
     // 6. draw
     for (auto& e : mServices) e.Service->Render(*this);
+}
+
+std::vector<int> Engine::StageOrder(EngineStage stage) const {
+    std::vector<int> out;
+    for (const Entry& e : mServices)
+        if (e.Stages & StageBit(stage)) out.push_back(e.Order);
+    return out;
 }
 
 void StartRoutine(GameObject& host, Routine routine) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/ActionScheduler.h"
@@ -42,22 +43,16 @@ public:
     const std::string& ContentDir() const { return mContentDir; }
     void SetContentDir(std::string dir) { mContentDir = std::move(dir); }
 
-    /// Adds a backend; stage hooks run in the order of adding.
+    /// Adds a backend at its class's slot (T::Order, see ServiceOrder): its stage hooks run
+    /// after those of lower slots and of equal slots added before it.
     template <class T>
     T* AddService(std::unique_ptr<T> service) {
-        T* raw = service.get();
-        mServices.push_back(Entry{TypeIdOf<T>(), std::move(service)});
-        return raw;
-    }
-    /// Adds a backend whose stage hooks run right after those of the `Anchor` service.
-    template <class Anchor, class T>
-    T* AddServiceAfter(std::unique_ptr<T> service) {
+        static_assert(std::is_base_of_v<EngineService, T>, "a service derives from EngineService");
+        const int order = T::Order;
         T* raw = service.get();
         auto at = mServices.begin();
-        for (; at != mServices.end(); ++at)
-            if (at->Id == TypeIdOf<Anchor>()) break;
-        if (at != mServices.end()) ++at;
-        mServices.insert(at, Entry{TypeIdOf<T>(), std::move(service)});
+        while (at != mServices.end() && at->Order <= order) ++at;
+        mServices.insert(at, Entry{TypeIdOf<T>(), order, StagesOf<T>(), std::move(service)});
         return raw;
     }
     /// Registers an already added service under another type too (an interface it serves).
@@ -74,6 +69,10 @@ public:
         return nullptr;
     }
 
+    /// The slots of the services with a hook for the stage, in the order they run (read from
+    /// the class each was added as).
+    std::vector<int> StageOrder(EngineStage stage) const;
+
     /// Runs once, right after the first scene was built and before any of its start calls.
     void SetStartupHook(std::function<void()> hook) { mStartupHook = std::move(hook); }
     /// Builds the first scene now and runs the start-up hook.
@@ -89,8 +88,24 @@ public:
 private:
     struct Entry {
         TypeId Id;
+        int Order;
+        unsigned Stages;  // a bit per EngineStage that the added class overrides
         std::unique_ptr<EngineService> Service;
     };
+    static constexpr unsigned StageBit(EngineStage stage) { return 1u << static_cast<unsigned>(stage); }
+    // A hook the class does not override has the base's member type.
+    template <class T>
+    static constexpr unsigned StagesOf() {
+        using Hook = void (EngineService::*)(Engine&);
+        unsigned stages = 0;
+        if (!std::is_same_v<decltype(&T::BeginFrame), Hook>) stages |= StageBit(EngineStage::BeginFrame);
+        if (!std::is_same_v<decltype(&T::PhysicsStep), void (EngineService::*)(Engine&, float)>)
+            stages |= StageBit(EngineStage::PhysicsStep);
+        if (!std::is_same_v<decltype(&T::LateFrame), Hook>) stages |= StageBit(EngineStage::LateFrame);
+        if (!std::is_same_v<decltype(&T::Render), Hook>) stages |= StageBit(EngineStage::Render);
+        if (!std::is_same_v<decltype(&T::Shutdown), Hook>) stages |= StageBit(EngineStage::Shutdown);
+        return stages;
+    }
     struct Alias {
         TypeId Id;
         void* Pointer;

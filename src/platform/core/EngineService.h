@@ -1,11 +1,16 @@
 #pragma once
+#include "platform/core/ServiceOrder.h"
 
 namespace Brackenholt {
 
 class Engine;
 
+/// The hooks of a service, in the order of a frame.
+enum class EngineStage { BeginFrame, PhysicsStep, LateFrame, Render, Shutdown };
+
 /// A backend facility of the engine (input, physics, rendering, sound, ...). The engine
-/// calls its stage hooks in the order the services were added, at fixed points of a frame.
+/// calls its stage hooks at fixed points of a frame, in the order of the services' slots:
+/// each service class says `static constexpr int Order = ServiceOrder::...`.
 class EngineService {
 public:
     virtual ~EngineService() = default;

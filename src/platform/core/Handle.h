@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/core/Assert.h"
+
 namespace Brackenholt {
 
 class GameObject;
@@ -52,7 +54,12 @@ struct Ref : ComponentRefBase {
     Ref() = default;
     Ref(T* component);  // defined in Component.h, which knows T's object
     T* Get() const { return static_cast<T*>(GetBase()); }
-    T* operator->() const { return Get(); }
+    /// Only for a reference known to be alive: ask first where it may not be.
+    T* operator->() const {
+        T* target = Get();
+        BH_ASSERT(target, "a reference to a destroyed or missing component was followed");
+        return target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
 };
 

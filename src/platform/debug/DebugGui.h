@@ -28,6 +28,7 @@ struct DebugGuiLabel {
 /// headless runs and tests still run (and can read) every overlay.
 class DebugGui : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::DebugGui;
     /// Height of one label line, in design units.
     static constexpr float kLineHeight = 20;
 

@@ -17,6 +17,7 @@ class Engine;
 /// close asks the engine to quit. Game code cannot tell an SDL source from a script.
 class Input : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::Input;
     explicit Input(std::unique_ptr<InputSource> source);
     /// Adds an Input over the source to the engine; add it first, so the frame sees it.
     static Input* Install(Engine& engine, std::unique_ptr<InputSource> source);

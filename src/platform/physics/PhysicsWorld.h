@@ -15,6 +15,7 @@ class PhysicsBackend;
 /// then delivers the contacts that began during the step. Top-down: no gravity by default.
 class PhysicsWorld final : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::Physics;
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

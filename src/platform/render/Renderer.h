@@ -18,10 +18,15 @@ class Engine;
 class World;
 class Camera;
 
-/// Where passes run, after the world sprites; equal orders run in the order added.
+/// Where passes run, after the world sprites; equal orders run in the order added. Every
+/// pass takes its order from here.
 namespace RenderPassOrder {
 inline constexpr int WorldCanvas = 100;
+// Over the world and its canvases, under the HUD: the texts stay readable over the ring.
+inline constexpr int TouchJoystick = 150;
 inline constexpr int ScreenCanvas = 200;
+// The pad's focus outline, over the screen canvases it marks.
+inline constexpr int FocusOutline = 210;
 inline constexpr int DebugGui = 1000;
 }  // namespace RenderPassOrder
 
@@ -45,6 +50,7 @@ struct RendererSettings {
 /// then presents. Its LateFrame sends the visibility notices. Owns the sprite sheets.
 class Renderer : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::Renderer;
     explicit Renderer(std::unique_ptr<RenderBackend> backend);
     ~Renderer() override;
 

@@ -15,6 +15,7 @@ namespace Brackenholt {
 /// none, when the outermost Batch ends.
 class KeyValueStore : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::Store;
     class Batch;
 
     enum class ValueType { None, Int, Float, String };

@@ -17,6 +17,7 @@ namespace Brackenholt {
 /// every text is drawn as it is written.
 class Localization : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::Localization;
     struct Entry {
         std::string Source;
         std::string Translation;

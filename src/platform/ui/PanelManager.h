@@ -21,6 +21,7 @@ class Engine;
 /// closing one that is not open does nothing.
 class PanelManager : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::Panels;
     enum class Level { Bottom, Common, Top };
     using TemplateSource = std::function<GameObject*(const std::string& name)>;
 

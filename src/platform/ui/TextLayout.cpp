@@ -51,18 +51,8 @@ void Wrap(Line& line, std::vector<Line>& lines) {
     line = std::move(next);
 }
 
-}  // namespace
-
-TextLayoutResult LayoutText(FontLibrary& fonts, const Text& text, const Rect& rect, float scale) {
-    TextLayoutResult result;
-    int pixelSize = std::max(4, static_cast<int>(std::lround(static_cast<float>(text.FontSize) * scale)));
-    FontFace* regular = fonts.Face(text.Font, pixelSize, text.Bold);
-    if (!regular) return result;
-    FontFace* bold = fonts.Face(text.Font, pixelSize, true);
-
-    const std::string& shown = Localization::ForDrawing(text.Value);
-    std::vector<TextRun> runs = text.RichText ? ParseRichText(shown) : std::vector<TextRun>{TextRun{shown, false, {}}};
-    float maxWidth = text.Wrap ? rect.w * scale : 0;
+// The runs' glyphs in lines: at the text's line breaks, and wrapped at `maxWidth` pixels (0: never).
+std::vector<Line> BreakIntoLines(const std::vector<TextRun>& runs, FontFace* regular, FontFace* bold, float maxWidth) {
     std::vector<Line> lines;
     Line line;
     for (const TextRun& run : runs) {
@@ -83,58 +73,78 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const Text& text, const Rect& re
         }
     }
     lines.push_back(std::move(line));
+    return lines;
+}
+
+// Where a block of `size` pixels starts in `room` pixels: at the start (0), centred (1) or at the end (2).
+float Aligned(int place, float room, float size) {
+    if (place == 0) return 0;
+    if (place == 1) return (room - size) * 0.5f;
+    return room - size;
+}
+
+GlyphQuad QuadOf(const Placed& p, float left, float lineTop, const Rect& rect, float scale) {
+    GlyphQuad q;
+    q.Face = p.Face;
+    q.Page = p.G->Page;
+    q.Source = Rect{static_cast<float>(p.G->X), static_cast<float>(p.G->Y), static_cast<float>(p.G->W),
+                    static_cast<float>(p.G->H)};
+    // Snap to whole pixels so that pixel fonts stay sharp.
+    float px = std::round(left + p.X + static_cast<float>(p.G->OffsetX));
+    float py = std::round(lineTop + static_cast<float>(p.G->OffsetY));
+    q.Target = Rect{rect.x + px / scale, rect.y + rect.h - (py + static_cast<float>(p.G->H)) / scale,
+                    static_cast<float>(p.G->W) / scale, static_cast<float>(p.G->H) / scale};
+    q.Tint = p.Tint;
+    const Image& pagePixels = p.Face->PagePixels(q.Page);
+    float pw = static_cast<float>(pagePixels.Width()), ph = static_cast<float>(pagePixels.Height());
+    q.U0 = q.Source.x / pw;
+    q.V0 = q.Source.y / ph;
+    q.U1 = (q.Source.x + q.Source.w) / pw;
+    q.V1 = (q.Source.y + q.Source.h) / ph;
+    return q;
+}
+
+// The rectangle the quads cover; empty without quads.
+Rect InkOf(const std::vector<GlyphQuad>& quads) {
+    if (quads.empty()) return Rect{};
+    float x0 = quads[0].Target.x, y0 = quads[0].Target.y;
+    float x1 = x0 + quads[0].Target.w, y1 = y0 + quads[0].Target.h;
+    for (const GlyphQuad& q : quads) {
+        x0 = std::min(x0, q.Target.x);
+        y0 = std::min(y0, q.Target.y);
+        x1 = std::max(x1, q.Target.x + q.Target.w);
+        y1 = std::max(y1, q.Target.y + q.Target.h);
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+TextLayoutResult LayoutText(FontLibrary& fonts, const Text& text, const Rect& rect, float scale) {
+    TextLayoutResult result;
+    int pixelSize = std::max(4, static_cast<int>(std::lround(static_cast<float>(text.FontSize) * scale)));
+    FontFace* regular = fonts.Face(text.Font, pixelSize, text.Bold);
+    if (!regular) return result;
+    FontFace* bold = fonts.Face(text.Font, pixelSize, true);
+
+    const std::string& shown = Localization::ForDrawing(text.Value);
+    std::vector<TextRun> runs = text.RichText ? ParseRichText(shown) : std::vector<TextRun>{TextRun{shown, false, {}}};
+    std::vector<Line> lines = BreakIntoLines(runs, regular, bold, text.Wrap ? rect.w * scale : 0);
 
     float lineHeight = static_cast<float>(regular->LineHeight()) * text.LineSpacing;
     float blockHeight = lineHeight * static_cast<float>(lines.size());
-    int row = text.Alignment / 3, col = text.Alignment % 3;
-    float top;  // pixels from the rectangle's top down to the block's top
-    float rectH = rect.h * scale;
-    if (row == 0) top = 0;
-    else if (row == 1) top = (rectH - blockHeight) * 0.5f;
-    else top = rectH - blockHeight;
+    // Pixels from the rectangle's top down to the block's top.
+    float top = Aligned(text.Alignment / 3, rect.h * scale, blockHeight);
     float widest = 0;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const Line& l = lines[li];
         widest = std::max(widest, l.Width);
-        float left;
-        float rectW = rect.w * scale;
-        if (col == 0) left = 0;
-        else if (col == 1) left = (rectW - l.Width) * 0.5f;
-        else left = rectW - l.Width;
+        float left = Aligned(text.Alignment % 3, rect.w * scale, l.Width);
         float lineTop = top + lineHeight * static_cast<float>(li);
-        for (const Placed& p : l.Glyphs) {
-            if (p.G->W == 0 || p.G->H == 0) continue;
-            GlyphQuad q;
-            q.Face = p.Face;
-            q.Page = p.G->Page;
-            q.Source = Rect{static_cast<float>(p.G->X), static_cast<float>(p.G->Y), static_cast<float>(p.G->W),
-                            static_cast<float>(p.G->H)};
-            // Snap to whole pixels so that pixel fonts stay sharp.
-            float px = std::round(left + p.X + static_cast<float>(p.G->OffsetX));
-            float py = std::round(lineTop + static_cast<float>(p.G->OffsetY));
-            q.Target = Rect{rect.x + px / scale, rect.y + rect.h - (py + static_cast<float>(p.G->H)) / scale,
-                            static_cast<float>(p.G->W) / scale, static_cast<float>(p.G->H) / scale};
-            q.Tint = p.Tint;
-            const Image& pagePixels = p.Face->PagePixels(q.Page);
-            float pw = static_cast<float>(pagePixels.Width()), ph = static_cast<float>(pagePixels.Height());
-            q.U0 = q.Source.x / pw;
-            q.V0 = q.Source.y / ph;
-            q.U1 = (q.Source.x + q.Source.w) / pw;
-            q.V1 = (q.Source.y + q.Source.h) / ph;
-            result.Quads.push_back(q);
-        }
+        for (const Placed& p : l.Glyphs)
+            if (p.G->W != 0 && p.G->H != 0) result.Quads.push_back(QuadOf(p, left, lineTop, rect, scale));
     }
-    if (!result.Quads.empty()) {
-        float x0 = result.Quads[0].Target.x, y0 = result.Quads[0].Target.y;
-        float x1 = x0 + result.Quads[0].Target.w, y1 = y0 + result.Quads[0].Target.h;
-        for (const GlyphQuad& q : result.Quads) {
-            x0 = std::min(x0, q.Target.x);
-            y0 = std::min(y0, q.Target.y);
-            x1 = std::max(x1, q.Target.x + q.Target.w);
-            y1 = std::max(y1, q.Target.y + q.Target.h);
-        }
-        result.Ink = Rect{x0, y0, x1 - x0, y1 - y0};
-    }
+    result.Ink = InkOf(result.Quads);
     result.Lines = static_cast<int>(lines.size());
     result.Size = {widest / scale, blockHeight / scale};
     return result;

@@ -14,9 +14,6 @@ namespace Brackenholt {
 
 namespace {
 
-// Drawn above the screen canvases and below the debug GUI.
-constexpr int kOutlinePass = RenderPassOrder::ScreenCanvas + 10;
-
 Vec2 PadDirection(const Input& input) {
     // Screen pixels: y grows downward.
     if (input.KeyPressed(Key::PadUp)) return {0, -1};
@@ -30,7 +27,7 @@ Vec2 PadDirection(const Input& input) {
 
 UiFocus::UiFocus(Engine& engine) : mUi(engine.Service<UiSystem>()) {
     if (Renderer* renderer = engine.Service<Renderer>())
-        mPass = renderer->AddPass(kOutlinePass, [this](RenderContext& ctx) { Draw(ctx); });
+        mPass = renderer->AddPass(RenderPassOrder::FocusOutline, [this](RenderContext& ctx) { Draw(ctx); });
 }
 
 void UiFocus::Shutdown(Engine&) { mPass = ScopedSubscription(); }

@@ -21,6 +21,7 @@ class UiSystem;
 /// click hides it again.
 class UiFocus : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::UiFocus;
     static constexpr Color OutlineColor{0.95f, 0.76f, 0.31f, 1};
 
     /// Uses the engine's UiSystem (none: never focuses) and draws in its Renderer's passes.

@@ -43,6 +43,7 @@ struct ScreenInsets {
 /// topmost element wins), and hands the laid-out elements to whoever draws them.
 class UiSystem : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::Ui;
     /// Where the pointer comes from; none: the UI sees no pointer.
     using PointerSource = std::function<UiPointer()>;
     using ScreenSizeSource = std::function<Vec2()>;

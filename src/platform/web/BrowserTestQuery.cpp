@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/app/RunFingerprint.h"
 #include "platform/audio/ClipSoundPlayer.h"
 #include "platform/audio/SdlMixerAudio.h"
 #include "platform/core/Engine.h"
@@ -90,6 +91,10 @@ Json Answer(Engine& engine, const std::string& question) {
         return positions;
     }
     if (question == "store") return StoreContents(engine);
+    if (question == "run") {
+        const RunFingerprint* run = engine.Service<RunFingerprint>();
+        return run ? Json{{"frames", engine.FramesRun()}, {"hash", run->Hash()}} : Json(nullptr);
+    }
     if (question == "sound") return SoundState(engine);
     if (const auto* added = engine.Service<AddedQueries>()) {
         auto it = added->Answers.find(question);

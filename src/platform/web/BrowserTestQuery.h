@@ -15,6 +15,8 @@ class Engine;
 ///   "camera"         the main camera's position in world units; null without one
 ///   "tag:TAG"        world positions of the active objects with the tag
 ///   "store"          every key of the save store with its value
+///   "run"            {"frames": frames run, "hash": the run's hash so far (RunFingerprint)};
+///                    null without one
 ///   "sound"          the music playing, the tracks and the number of sounds loaded, and
 ///                    whether a sound device took them
 ///   a name given to AddTestQuery: the JSON text its function writes

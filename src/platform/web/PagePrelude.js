@@ -2,7 +2,8 @@
 // packed font is the one the font library uses.
 (function() {
   // Only options that make sense from an address; anything else in it is ignored.
-  var allowed = {'autoplay': false, 'autoplay-shop': false, 'seed': true, 'difficulty': true, 'scene': true};
+  var allowed = {'autoplay': false, 'autoplay-shop': false, 'seed': true, 'difficulty': true, 'scene': true,
+                 'headless': false, 'frames': true};
   var args = Module['arguments'] || [];
   if (typeof location !== 'undefined' && location.search.length > 1) {
     location.search.substring(1).split('&').forEach(function(part) {

@@ -14,6 +14,7 @@ namespace {
 
 // A stand-in physics backend: counts its steps and logs the stages of a frame.
 struct StepCounter : EngineService {
+    static constexpr int Order = ServiceOrder::Physics;
     int Steps = 0;
     std::vector<float> StepTimes;
     std::vector<std::string>* Log = nullptr;
@@ -80,6 +81,41 @@ TEST(EngineFrame, StagesRunInOrder) {
     o->Destroy();
     engine.RunFrame(0.02f);
     EXPECT_EQ(log, (std::vector<std::string>{"input", "step", "hook", "late", "destroy", "render"}));
+}
+
+// A service at a slot of its own, logging "<name> <hook>" and its destruction.
+template <int Slot>
+struct SlotProbe : EngineService {
+    static constexpr int Order = Slot;
+    SlotProbe(std::string name, std::vector<std::string>& log) : Name(std::move(name)), Log(log) {}
+    ~SlotProbe() override { Log.push_back(Name + " gone"); }
+    void BeginFrame(Engine&) override { Log.push_back(Name + " input"); }
+    void Render(Engine&) override { Log.push_back(Name + " render"); }
+    std::string Name;
+    std::vector<std::string>& Log;
+};
+
+// Visible only at the end of a frame.
+struct LateOnly : EngineService {
+    static constexpr int Order = 250;
+    void LateFrame(Engine&) override {}
+};
+
+TEST(EngineFrame, ServicesRunByTheirSlotsWhateverTheOrderOfAdding) {
+    std::vector<std::string> log;
+    {
+        Engine engine;
+        engine.AddService(std::make_unique<SlotProbe<300>>("b", log));
+        engine.AddService(std::make_unique<LateOnly>());
+        engine.AddService(std::make_unique<SlotProbe<100>>("a", log));
+        engine.AddService(std::make_unique<SlotProbe<300>>("c", log));  // same slot: after b
+        EXPECT_EQ(engine.StageOrder(EngineStage::BeginFrame), (std::vector<int>{100, 300, 300}));
+        EXPECT_EQ(engine.StageOrder(EngineStage::LateFrame), (std::vector<int>{250}));
+        EXPECT_TRUE(engine.StageOrder(EngineStage::PhysicsStep).empty());
+        engine.RunFrame(0.02f);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"a input", "b input", "c input", "a render", "b render", "c render",
+                                             "c gone", "b gone", "a gone"}));
 }
 
 TEST(EngineFrame, PausedTimeStandsStillWhileFramesCountOn) {

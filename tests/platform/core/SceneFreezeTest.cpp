@@ -10,6 +10,7 @@ namespace Brackenholt {
 namespace {
 
 struct StepCounter : EngineService {
+    static constexpr int Order = ServiceOrder::Physics;
     int Steps = 0;
     void PhysicsStep(Engine&, float) override { ++Steps; }
 };

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/RunFingerprint.h"
 #include "platform/audio/ClipSoundPlayer.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/core/Engine.h"
@@ -94,6 +95,9 @@ TEST_F(QueryFixture, CameraTagsSceneAndStore) {
     EXPECT_EQ(Ask("store"), (Json{{"coin", 12}, {"rate", 0.5}, {"name", "hero"}}));
 
     EXPECT_EQ(Ask("scene")["frames"], 0);
+    EXPECT_TRUE(Ask("run").is_null());  // no fingerprint installed
+    auto* run = engine.AddService(std::make_unique<RunFingerprint>(engine, 7));
+    EXPECT_EQ(Ask("run"), (Json{{"frames", 0}, {"hash", run->Hash()}}));
     EXPECT_TRUE(Ask("what").contains("error"));
 }
 

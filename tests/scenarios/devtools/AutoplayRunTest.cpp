@@ -35,7 +35,7 @@ struct AutoplayHost {
     explicit AutoplayHost(std::uint64_t seed) : Host(Options(seed)) {
         AutoPlayer::Settings play;
         play.Seed = seed;
-        Host.GetEngine().AddServiceAfter<Input>(std::make_unique<AutoPlayer>(Host.GetEngine(), play));
+        Host.GetEngine().AddService(std::make_unique<AutoPlayer>(Host.GetEngine(), play));
         Runs = Host.GetEngine().Service<RunTracker>();
         Host.Boot("GameStart");
     }
