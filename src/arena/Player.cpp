@@ -24,7 +24,7 @@ BH_REGISTER_COMPONENT(Player);
 Player* Player::Default = nullptr;
 
 void Player::DeclareFields(FieldList<Player>& f) {
-    f.Add("MovementSpeed", &Player::MovementSpeed)
+    f.Add("MovementSpeed", &Player::MovementSpeed).Within(0, 1000)
         .Add("Sprite", &Player::Sprite)
         .Add("HurtBox", &Player::HurtBox)
         .Add("HPValue", &Player::HPValue)

@@ -76,7 +76,7 @@ void AchievementSystem::BuildCatalog(SaveSystem& saveSystem) {
             .WithDescription(row.Description)
             .WithIconName(row.IconName)
             .Condition(row.Condition)
-            .OnUnlocked([](AchievementItem&) { Global::Coin = Global::Coin.Value() + kReward; });
+            .OnUnlocked([](AchievementItem&) { Global::AddStored(Global::Coin, "coin", kReward); });
         Add(std::move(item)).Load(saveSystem);
     }
 }

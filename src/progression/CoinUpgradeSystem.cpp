@@ -13,7 +13,7 @@ namespace {
 CoinUpgradeItem::UpgradeAction RaiseThenPay(std::function<void()> raise) {
     return [raise = std::move(raise)](CoinUpgradeItem& item) {
         raise();
-        Global::Coin = Global::Coin.Value() - item.Price();
+        Global::AddStored(Global::Coin, "coin", -item.Price());
     };
 }
 
@@ -38,7 +38,7 @@ CoinUpgradeItem& CoinUpgradeSystem::Add(ItemPtr item) {
 }
 
 void CoinUpgradeSystem::BuildCatalog() {
-    auto coinPercent = [] { Global::CoinPercent = Global::CoinPercent.Value() + 0.1f; };
+    auto coinPercent = [] { Global::AddStored(Global::CoinPercent, "CoinPercent", 0.1f); };
     auto& coin1 = Add(NewItem("coin_percent_lv1", "金币掉落概率提升 Lv1", 100, coinPercent));
     auto& coin2 = Add(NewItem("coin_percent_lv2", "金币掉落概率提升 Lv2", 1000, coinPercent));
     auto& coin3 = Add(NewItem("coin_percent_lv3", "金币掉落概率提升 Lv3", 2000, coinPercent));
@@ -46,9 +46,9 @@ void CoinUpgradeSystem::BuildCatalog() {
     coin1.Next(coin2).Next(coin3).Next(coin4);
 
     Add(NewItem("exp_percent", "经验值掉落概率提升", 5,
-                [] { Global::ExpPercent = Global::ExpPercent.Value() + 0.1f; }));
+                [] { Global::AddStored(Global::ExpPercent, "ExpPercent", 0.1f); }));
 
-    auto maxHp = [] { Global::MaxHP = Global::MaxHP.Value() + 1; };
+    auto maxHp = [] { Global::AddStored(Global::MaxHP, "MaxHP", 1); };
     static const char* const kHpKeys[] = {"max_hp",  "max_hp1", "max_hp2", "max_hp3", "max_hp4",
                                           "max_hp5", "max_hp6", "max_hp7", "max_hp8", "max_hp9"};
     CoinUpgradeItem* previous = nullptr;

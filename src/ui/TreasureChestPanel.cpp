@@ -80,7 +80,7 @@ void TreasureChestPanel::GrantFallback() {
         Global::HP = Global::HP.Value() + 1;
     } else {
         Content->SetText("增加 50 金币");
-        Global::Coin = Global::Coin.Value() + CoinReward;
+        Global::AddStored(Global::Coin, "coin", CoinReward);
     }
     Icon->Object().SetActive(false);
 }

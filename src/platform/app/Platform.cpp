@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/app/ScreenNotice.h"
+
 #include "platform/audio/ClipSoundPlayer.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/audio/SdlMixerAudio.h"
@@ -68,6 +70,8 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, PlatformSer
         auto* store = engine.AddService(std::make_unique<SqliteStore>(options.DataDir));
         engine.ExposeService<KeyValueStore>(store);
         out.Store = store;
+        // Said on stderr by the store; the player must see it too.
+        if (!store->Notice().empty()) engine.AddService(std::make_unique<ScreenNotice>(engine, store->Notice()));
     }
     out.Panels = engine.AddService(std::make_unique<PanelManager>(engine));
     return true;

@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/BoundedFile.h"
+
 namespace Brackenholt {
 
 namespace {
@@ -379,12 +381,12 @@ bool RunRecording::Parse(std::string_view text, RunRecording& out, std::string& 
 }
 
 bool RunRecording::ReadFile(const std::string& path, RunRecording& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
+    std::string text;
+    std::string problem;
+    if (!BoundedFile::Read(path, BoundedFile::kRecordingBytes, text, problem)) {
+        error = problem;
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Parse(text, out, error);
 }
 

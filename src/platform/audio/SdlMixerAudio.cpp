@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/BoundedFile.h"
+
 namespace Brackenholt {
 
 SdlMixerAudio::SdlMixerAudio() {
@@ -33,6 +35,11 @@ SdlMixerAudio::~SdlMixerAudio() {
 int SdlMixerAudio::LoadClip(const std::string& /*name*/, const std::string& path) {
     Mix_Chunk* chunk = nullptr;
     if (mOpen) {
+        std::string problem;
+        if (!BoundedFile::Check(path, BoundedFile::kMediaBytes, problem)) {
+            std::fprintf(stderr, "brackenholt: the sound %s %s\n", path.c_str(), problem.c_str());
+            return -1;
+        }
         chunk = Mix_LoadWAV(path.c_str());
         if (!chunk) {
             std::fprintf(stderr, "brackenholt: cannot load the sound %s (%s)\n", path.c_str(), Mix_GetError());
