@@ -9,10 +9,10 @@
 #include <random>
 #include <string>
 
-#include "flow/AutoPlayer.h"
+#include "devtools/AutoPlayer.h"
+#include "devtools/RunTracker.h"
+#include "devtools/ScreenshotEvents.h"
 #include "flow/GameBootstrap.h"
-#include "flow/RunTracker.h"
-#include "flow/ScreenshotEvents.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ContentLocation.h"
 #include "platform/app/ExecutableDir.h"

@@ -6,6 +6,7 @@
 #include "arena/HitHurtBox.h"
 #include "arena/IEnemy.h"
 #include "arena/Player.h"
+#include "audio/GameAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
@@ -14,7 +15,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 

@@ -9,6 +9,7 @@
 #include "arena/Enemy.h"
 #include "arena/HitHurtBox.h"
 #include "arena/Player.h"
+#include "audio/GameAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
@@ -16,7 +17,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "arena/Player.h"
-#include "flow/options/Accessibility.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
+#include "settings/Accessibility.h"
 
 namespace Brackenholt {
 

@@ -4,13 +4,13 @@
 #include "arena/EnemyGenerator.h"
 #include "arena/HurtWindow.h"
 #include "arena/Player.h"
+#include "audio/GameAudio.h"
 #include "effects/FxController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 

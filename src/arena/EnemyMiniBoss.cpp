@@ -4,14 +4,14 @@
 
 #include "arena/EnemyGenerator.h"
 #include "arena/Player.h"
-#include "flow/options/Accessibility.h"
+#include "audio/GameAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "settings/Accessibility.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 

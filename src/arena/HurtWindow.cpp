@@ -5,13 +5,13 @@
 
 #include <fmt/format.h>
 
+#include "audio/GameAudio.h"
 #include "effects/FloatingTextController.h"
-#include "flow/options/Accessibility.h"
 #include "platform/core/ActionScheduler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
-#include "ui/GameAudio.h"
+#include "settings/Accessibility.h"
 
 namespace Brackenholt {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "arena/HitHurtBox.h"
-#include "flow/UIGameOverPanel.h"
+#include "audio/GameAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/UiImage.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
+#include "ui/UIGameOverPanel.h"
 
 namespace Brackenholt {
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "flow/RunTracker.h"
-#include "flow/options/OptionsService.h"
-#include "flow/UIGameOverPanel.h"
-#include "flow/UIGamePassPanel.h"
-#include "flow/UIGameStartPanel.h"
+#include "devtools/RunTracker.h"
+#include "settings/OptionsService.h"
+#include "ui/UIGameOverPanel.h"
+#include "ui/UIGamePassPanel.h"
+#include "ui/UIGameStartPanel.h"
 
 #include "platform/audio/SoundPlayer.h"
 #include "platform/content/ContentLoader.h"

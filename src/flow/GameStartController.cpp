@@ -1,8 +1,8 @@
 #include "flow/GameStartController.h"
 
-#include "flow/UIGameStartPanel.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/ui/PanelManager.h"
+#include "ui/UIGameStartPanel.h"
 
 namespace Brackenholt {
 

@@ -3,13 +3,13 @@
 #include "abilities/DamageSystem.h"
 #include "arena/CameraController.h"
 #include "arena/Enemy.h"
+#include "audio/GameAudio.h"
 #include "pickups/CollectableArea.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
 #include "ui/UIGamePanel.h"
 
 namespace Brackenholt {

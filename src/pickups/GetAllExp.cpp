@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "arena/Player.h"
-#include "pickups/CollectableArea.h"
+#include "audio/GameAudio.h"
 #include "pickups/Coin.h"
+#include "pickups/CollectableArea.h"
 #include "pickups/Exp.h"
 #include "pickups/PowerUpManager.h"
 #include "platform/core/Engine.h"
@@ -13,7 +14,6 @@
 #include "platform/core/RegisterComponent.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 

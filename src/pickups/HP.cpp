@@ -1,11 +1,11 @@
 #include "pickups/HP.h"
 
+#include "audio/GameAudio.h"
 #include "pickups/CollectableArea.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 

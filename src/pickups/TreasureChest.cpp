@@ -1,10 +1,10 @@
 #include "pickups/TreasureChest.h"
 
+#include "audio/GameAudio.h"
 #include "pickups/CollectableArea.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "ui/GameAudio.h"
 #include "ui/UIGamePanel.h"
 
 namespace Brackenholt {

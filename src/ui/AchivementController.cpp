@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "audio/GameAudio.h"
 #include "platform/core/ActionScheduler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -9,7 +10,6 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/AchievementSystem.h"
-#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 

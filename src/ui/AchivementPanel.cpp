@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "audio/GameAudio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "progression/AchievementSystem.h"
-#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 

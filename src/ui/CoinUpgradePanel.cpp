@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "audio/GameAudio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "progression/CoinUpgradeSystem.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 

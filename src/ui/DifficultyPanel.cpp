@@ -1,11 +1,11 @@
 #include "ui/DifficultyPanel.h"
 
+#include "audio/GameAudio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/UiImage.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 

@@ -1,5 +1,6 @@
 #include "ui/ExpUpgradePanel.h"
 
+#include "audio/GameAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "progression/ExpUpgradeSystem.h"
-#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 

@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "audio/GameAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/render/SpriteAtlas.h"
 #include "progression/ExpUpgradeSystem.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
 
 namespace Brackenholt {
 

@@ -7,17 +7,17 @@
 
 #include "arena/EnemyGenerator.h"
 #include "arena/Player.h"
-#include "flow/UIGamePassPanel.h"
-#include "flow/options/Accessibility.h"
+#include "audio/GameAudio.h"
 #include "platform/core/ActionScheduler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/ui/PanelManager.h"
 #include "progression/ExpUpgradeSystem.h"
+#include "settings/Accessibility.h"
 #include "state/Global.h"
-#include "ui/GameAudio.h"
 #include "ui/RunSummary.h"
+#include "ui/UIGamePassPanel.h"
 
 namespace Brackenholt {
 

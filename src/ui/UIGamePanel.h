@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "flow/ScreenPanel.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Signal.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "ui/AchivementController.h"
 #include "ui/ExpUpgradePanel.h"
+#include "ui/ScreenPanel.h"
 #include "ui/TreasureChestPanel.h"
 #include "ui/UnlockedIconPanel.h"
 

@@ -21,8 +21,8 @@ struct Violation {
     std::string Why;
 };
 
-const std::vector<std::string> kGameFolders = {"state",   "flow",        "arena", "abilities", "pickups",
-                                               "effects", "progression", "ui",    "tools"};
+const std::vector<std::string> kGameFolders = {"state",       "flow", "arena",    "abilities", "pickups", "effects",
+                                               "progression", "ui",   "settings", "controls",  "audio",   "devtools"};
 
 bool IsBackendHeader(const std::string& include) {
     static const std::regex backend(R"(^(SDL2?/|SDL[_.]|box2d/|sqlite3\.h$)|(^|/)imgui)", std::regex::icase);

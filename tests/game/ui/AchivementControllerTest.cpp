@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "flow/UIGameOverPanel.h"
 #include "game/ui/StartScreenHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/render/Sprite.h"
@@ -12,6 +11,7 @@
 #include "progression/AchievementSystem.h"
 #include "state/Global.h"
 #include "ui/AchivementController.h"
+#include "ui/UIGameOverPanel.h"
 #include "ui/UIGamePanel.h"
 
 namespace Brackenholt::Testing {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "flow/UIGameOverPanel.h"
-#include "flow/UIGamePassPanel.h"
 #include "game/ui/StartScreenHost.h"
 #include "platform/audio/RecordingAudio.h"
 #include "state/Global.h"
+#include "ui/UIGameOverPanel.h"
+#include "ui/UIGamePassPanel.h"
 
 namespace Brackenholt::Testing {
 namespace {

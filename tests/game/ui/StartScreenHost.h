@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "flow/UIGameStartPanel.h"
 #include "game/support/GameHost.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/Text.h"
+#include "ui/UIGameStartPanel.h"
 
 namespace Brackenholt::Testing {
 

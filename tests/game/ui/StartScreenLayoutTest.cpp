@@ -2,11 +2,11 @@
 // the backdrop and clear of the subtitle, its buttons a thumb's size and apart.
 #include <gtest/gtest.h>
 
-#include "flow/UIGameStartPanel.h"
 #include "game/support/GameHost.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/UIGameStartPanel.h"
 
 namespace Brackenholt::Testing {
 namespace {

@@ -5,11 +5,11 @@
 #include "arena/CameraController.h"
 #include "arena/HitHurtBox.h"
 #include "effects/Dissolve.h"
-#include "flow/options/Accessibility.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "scenarios/arena/ArenaScene.h"
+#include "settings/Accessibility.h"
 
 namespace Brackenholt::Testing {
 namespace {

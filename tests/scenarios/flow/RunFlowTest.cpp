@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "flow/UIGameOverPanel.h"
-#include "flow/UIGameStartPanel.h"
 #include "game/support/GameHost.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/PanelManager.h"
 #include "state/Global.h"
+#include "ui/UIGameOverPanel.h"
+#include "ui/UIGameStartPanel.h"
 
 namespace Brackenholt {
 namespace {

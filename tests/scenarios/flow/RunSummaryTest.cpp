@@ -6,10 +6,10 @@
 
 #include "arena/Enemy.h"
 #include "arena/Player.h"
-#include "flow/UIGameOverPanel.h"
-#include "flow/UIGamePassPanel.h"
-#include "game/options/OptionsHost.h"
+#include "game/settings/OptionsHost.h"
 #include "platform/content/ContentLoader.h"
+#include "ui/UIGameOverPanel.h"
+#include "ui/UIGamePassPanel.h"
 
 namespace Brackenholt::Testing {
 namespace {

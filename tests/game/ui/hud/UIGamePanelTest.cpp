@@ -8,11 +8,11 @@
 #include "arena/EnemyGenerator.h"
 #include "arena/LevelConfig.h"
 #include "arena/Player.h"
-#include "flow/UIGamePassPanel.h"
 #include "game/ui/hud/HudHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/input/ScriptedInput.h"
 #include "state/Global.h"
+#include "ui/UIGamePassPanel.h"
 
 namespace Brackenholt::Testing {
 namespace {

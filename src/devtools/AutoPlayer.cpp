@@ -1,0 +1,203 @@
+#include "devtools/AutoPlayer.h"
+
+#include <cmath>
+#include <limits>
+
+#include "arena/Player.h"
+#include "devtools/AutoSteering.h"
+#include "devtools/UpgradePreference.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/PanelManager.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
+#include "progression/CoinUpgradeItem.h"
+#include "progression/CoinUpgradeSystem.h"
+#include "progression/ExpUpgradeSystem.h"
+#include "state/Global.h"
+#include "ui/CoinUpgradePanel.h"
+#include "ui/ExpUpgradePanel.h"
+#include "ui/TreasureChestPanel.h"
+#include "ui/UIGameOverPanel.h"
+#include "ui/UIGamePanel.h"
+#include "ui/UIGamePassPanel.h"
+#include "ui/UIGameStartPanel.h"
+
+namespace Brackenholt {
+
+namespace {
+
+// Frames each screen stays before the player presses on it, as a person would look at it.
+constexpr int kLookFrames = 30;
+// How far from the touch-down point the finger is held while steering.
+constexpr float kDragPixels = 120;
+
+// The key of the upgrade an offered button shows, read from its icon as a person would.
+std::string KeyOf(const GameObject& button, const ExpUpgradeSystem& system) {
+    const GameObject* icon = button.FindChild("Icon");
+    const UiImage* image = icon ? icon->GetComponent<UiImage>() : nullptr;
+    if (!image || !image->SpriteAsset) return {};
+    return UpgradePreference::KeyOfIcon(system, image->SpriteAsset->Name);
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(Engine& engine, Settings settings)
+    : mEngine(engine), mSettings(settings), mRandom(settings.Seed ^ 0xA5A5A5A5u) {}
+
+Vec2 AutoPlayer::ScreenCentre() const {
+    if (auto* renderer = mEngine.Service<Renderer>()) return renderer->ScreenSize() * 0.5f;
+    return {960, 540};
+}
+
+void AutoPlayer::Send(int kind, Vec2 pixels) {
+    if (Input* input = mEngine.Service<Input>())
+        input->Apply(InputEvent::Pointer(static_cast<InputEvent::Type>(kind), pixels), &mEngine);
+}
+
+void AutoPlayer::ReleaseSteering() {
+    if (!mSteering) return;
+    Send(static_cast<int>(InputEvent::Type::PointerUp), mDragOrigin);
+    mSteering = false;
+}
+
+bool AutoPlayer::PressButton(const GameObject& button) {
+    auto* ui = mEngine.Service<UiSystem>();
+    Vec2 at;
+    if (!ui || !button.ActiveInHierarchy() || !ui->ScreenCentreOf(button, at)) return false;
+    if (mSteering) {
+        ReleaseSteering();  // lift the finger first; press on the next frame
+        return true;
+    }
+    Send(static_cast<int>(InputEvent::Type::PointerDown), at);
+    mTapPending = true;
+    mTapAt = at;
+    mWait = kLookFrames;
+    return true;
+}
+
+bool AutoPlayer::HandleScreens(Engine& engine) {
+    auto* panels = engine.Service<PanelManager>();
+    if (!panels) return false;
+    if (auto* over = panels->Get<UIGameOverPanel>()) return PressButton(over->BtnBackToStart->Object());
+    if (auto* pass = panels->Get<UIGamePassPanel>()) return PressButton(pass->BtnBackToStart->Object());
+    if (auto* start = panels->Get<UIGameStartPanel>()) {
+        if (mSettings.Shop && Shop(*start)) return true;
+        return PressButton(start->BtnStartGame->Object());
+    }
+    auto* hud = panels->Get<UIGamePanel>();
+    if (!hud) return false;
+    if (auto* chest = hud->TreasureChestPanel.Get(); chest && chest->IsShown())
+        return PressButton(chest->BtnSure->Object());
+    auto* choice = hud->ExpUpgradePanel.Get();
+    if (!choice || !choice->IsShown() || !choice->UpgradeRoot) return false;
+    auto* system = Global::System<ExpUpgradeSystem>();
+    const GameObject* best = nullptr;
+    int bestRank = std::numeric_limits<int>::min();
+    for (const GameObject* copy : choice->UpgradeRoot->Object().Children()) {
+        if (!copy->ActiveSelf()) continue;
+        int rank = system ? UpgradePreference::Rank(*system, KeyOf(*copy, *system)) : 0;
+        if (rank > bestRank) {
+            bestRank = rank;
+            best = copy;
+        }
+    }
+    return best && PressButton(*best);
+}
+
+// Opens the shop, buys the cheapest upgrade the balance covers (if any), closes the shop:
+// one purchase per visit to the start screen. Returns whether it pressed something.
+bool AutoPlayer::Shop(UIGameStartPanel& start) {
+    if (mShopScreen != &start) {
+        mShopScreen = &start;
+        mShopStep = ShopStep::Open;
+    }
+    CoinUpgradePanel* shop = start.CoinUpgradePanel.Get();
+    if (!shop) return false;
+    switch (mShopStep) {
+        case ShopStep::Open:
+            mShopStep = ShopStep::Buy;
+            return PressButton(start.BtnCoinUpgrade->Object());
+        case ShopStep::Buy: {
+            mShopStep = ShopStep::Close;
+            auto* system = Global::System<CoinUpgradeSystem>();
+            if (!system || !shop->IsShown() || !shop->CoinUpgradeItemRoot) return Shop(start);
+            const CoinUpgradeItem* cheapest = nullptr;
+            for (const auto& item : system->Items()) {
+                if (item->UpgradeFinish || !item->ConditionCheck() || item->Price() > Global::Coin.Value()) continue;
+                if (!cheapest || item->Price() < cheapest->Price()) cheapest = item.get();
+            }
+            if (!cheapest) return Shop(start);
+            const std::string label = CoinUpgradePanel::ItemText(*cheapest);
+            for (const GameObject* copy : shop->CoinUpgradeItemRoot->Object().Children()) {
+                const Text* text = copy->GetComponentInChildren<Text>();
+                if (copy->ActiveSelf() && text && text->Value == label) return PressButton(*copy);
+            }
+            return Shop(start);
+        }
+        case ShopStep::Close:
+            mShopStep = ShopStep::Done;
+            if (shop->IsShown()) return PressButton(shop->BtnClose->Object());
+            return false;
+        case ShopStep::Done: return false;
+    }
+    return false;
+}
+
+void AutoPlayer::Steer(Engine& engine) {
+    Player* hero = Player::Default;
+    if (!hero) {
+        ReleaseSteering();
+        return;
+    }
+    Vec2 centre = ScreenCentre();
+    // A resized window moves its centre away from the finger: lift it and land again there.
+    if (mSteering && (centre - mDragOrigin).Length() > 0.5f) ReleaseSteering();
+    if (!mSteering) {
+        // The touch-down point is read in the frame the finger lands: land now, drag from the next.
+        mDragOrigin = centre;
+        Send(static_cast<int>(InputEvent::Type::PointerDown), mDragOrigin);
+        mSteering = true;
+        return;
+    }
+    // A slow drift of the preferred heading, so that an empty field is not crossed in one line.
+    mWanderAngle += mRandom.Range(-0.1f, 0.1f);
+    Vec2 wander{std::cos(mWanderAngle), std::sin(mWanderAngle)};
+    Vec2 preferred = (mHeading + wander * 0.3f).Normalized();
+    mHeading = AutoSteering::Choose(AutoSteering::Look(engine.GetWorld(), *hero), preferred);
+    // Screen y grows downward.
+    Send(static_cast<int>(InputEvent::Type::PointerMove), mDragOrigin + Vec2{mHeading.x, -mHeading.y} * kDragPixels);
+}
+
+void AutoPlayer::BeginFrame(Engine& engine) {
+    if (mTapPending) {
+        Send(static_cast<int>(InputEvent::Type::PointerUp), mTapAt);
+        mTapPending = false;
+        return;
+    }
+    bool onScreen = false;
+    if (auto* panels = engine.Service<PanelManager>()) {
+        auto* hud = panels->Get<UIGamePanel>();
+        bool choosing = hud && ((hud->ExpUpgradePanel && hud->ExpUpgradePanel->IsShown()) ||
+                                (hud->TreasureChestPanel && hud->TreasureChestPanel->IsShown()));
+        onScreen = !hud || choosing || panels->Get<UIGameOverPanel>() || panels->Get<UIGamePassPanel>();
+    }
+    if (mWait > 0) --mWait;
+    // The wait is for looking at a screen; once the run goes on, so does the steering.
+    if (!onScreen) mWait = 0;
+    if (onScreen) {
+        if (mSteering) {
+            ReleaseSteering();
+            mWait = kLookFrames;
+            return;
+        }
+        if (mWait == 0) HandleScreens(engine);
+        return;
+    }
+    Steer(engine);
+}
+
+}  // namespace Brackenholt

@@ -1,0 +1,82 @@
+#include "devtools/ScreenshotEvents.h"
+
+#include <algorithm>
+
+#include "arena/EnemyMiniBoss.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/PanelManager.h"
+#include "state/Global.h"
+#include "ui/UIGamePanel.h"
+
+namespace Brackenholt {
+
+const std::vector<std::string>& ScreenshotEvents::EventNames() {
+    static const std::vector<std::string> names = {"levelup", "chest", "boss", "gameover", "pass", "start"};
+    return names;
+}
+
+ScreenshotEvents::ScreenshotEvents(Engine& engine) : mEngine(engine) {
+    mLastLevel = Global::Level.Value();
+    mLevel = Global::Level.Register([this](int level) {
+        // A new run sets the level back to 1: only a rise is a level-up.
+        if (level > mLastLevel) Happened("levelup");
+        mLastLevel = level;
+    });
+    mChest = UIGamePanel::OpenTreasurePanel.Subscribe([this] { Happened("chest"); });
+    if (auto* panels = engine.Service<PanelManager>())
+        mPanels = panels->OnOpened().Subscribe([this](const std::string& name) { OnPanelOpened(name); });
+}
+
+ScreenshotEvents::~ScreenshotEvents() = default;
+
+void ScreenshotEvents::Add(const std::string& event, int occurrence, std::string file) {
+    mWaiting.push_back(Request{event, occurrence, std::move(file)});
+}
+
+int ScreenshotEvents::Count(const std::string& event) const {
+    auto it = mCounts.find(event);
+    return it == mCounts.end() ? 0 : it->second;
+}
+
+void ScreenshotEvents::OnPanelOpened(const std::string& name) {
+    if (name == "UIGameOverPanel") Happened("gameover");
+    else if (name == "UIGamePassPanel") Happened("pass");
+    else if (name == "UIGameStartPanel") Happened("start");
+}
+
+// A mini-boss is born outside the view and walks in: it counts once it is on screen, so that
+// the picture shows it; again only after it was inactive. Checked by the frame's end (after
+// the renderer's visibility test) rather than from the boss's own code.
+void ScreenshotEvents::LateFrame(Engine& engine) {
+    std::vector<ObjectHandle> counted;
+    for (EnemyMiniBoss* boss : engine.GetWorld().FindAll<EnemyMiniBoss>()) {
+        const ObjectHandle handle = boss->Object().Handle();
+        bool done = std::find(mCountedBosses.begin(), mCountedBosses.end(), handle) != mCountedBosses.end();
+        if (!done && boss->Sprite && boss->Sprite->IsVisible()) {
+            Happened("boss");
+            done = true;
+        }
+        if (done) counted.push_back(handle);
+    }
+    mCountedBosses = std::move(counted);
+}
+
+void ScreenshotEvents::Happened(const std::string& event) {
+    const int count = ++mCounts[event];
+    Renderer* renderer = mEngine.Service<Renderer>();
+    const std::uint64_t next = mEngine.GetTime().FrameCount() + 1;
+    for (std::size_t i = 0; i < mWaiting.size();) {
+        if (mWaiting[i].Event == event && mWaiting[i].Occurrence == count) {
+            if (renderer) renderer->RequestScreenshot(next, std::move(mWaiting[i].File));
+            mLastShotFrame = next;
+            mWaiting.erase(mWaiting.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace Brackenholt

@@ -1,8 +1,0 @@
-#include "flow/options/Accessibility.h"
-
-namespace Brackenholt {
-
-bool Accessibility::ScreenShake = true;
-bool Accessibility::ReducedFlashing = false;
-
-}  // namespace Brackenholt
