@@ -8,6 +8,7 @@
 
 #include "platform/content/ContentError.h"
 #include "platform/core/BoundedFile.h"
+#include "platform/core/JsonDepth.h"
 
 namespace Brackenholt {
 
@@ -111,17 +112,11 @@ json ContentJson::ParseFile(const std::string& path) {
     std::string problem;
     if (!BoundedFile::Read(path, BoundedFile::kContentBytes, text, problem))
         throw ContentError(path, "", "", problem);
+    // Judged before parsing, so the deep tree is never built.
+    if (JsonDepth::Exceeds(text, kDeepestNesting))
+        throw ContentError(path, "", "", "nested more than " + std::to_string(kDeepestNesting) + " levels deep");
     try {
-        bool tooDeep = false;
-        // Values past the limit are dropped as they are read, so the deep tree is never built.
-        json::parser_callback_t limit = [&tooDeep](int depth, json::parse_event_t, json&) {
-            if (depth > kDeepestNesting) tooDeep = true;
-            return !tooDeep;
-        };
-        json doc = json::parse(text, limit);
-        if (tooDeep)
-            throw ContentError(path, "", "", "nested more than " + std::to_string(kDeepestNesting) + " levels deep");
-        return doc;
+        return json::parse(text);
     } catch (const json::parse_error& e) {
         std::size_t line, column;
         LineAndColumn(text, e.byte, line, column);
