@@ -37,6 +37,7 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, PlatformSer
     RendererSettings settings;
     settings.Width = options.Width;
     settings.Height = options.Height;
+    settings.SharedSprites = options.SharedSprites;
     if (options.Headless)
         settings.Backend = options.OffscreenPixels ? RendererSettings::Kind::Offscreen : RendererSettings::Kind::Null;
     else

@@ -13,6 +13,7 @@ class DebugGui;
 class SoundPlayer;
 class RecordingAudio;
 class KeyValueStore;
+class SpriteLibrary;
 class PanelManager;
 
 /// How the engine's backends are chosen.
@@ -27,6 +28,8 @@ struct PlatformOptions {
     /// Where the save file lives; empty: an in-memory store (tests).
     std::string DataDir;
     bool MemoryStore = false;
+    /// Sprite sheets read once and shared by the engines of one process (RendererSettings).
+    const SpriteLibrary* SharedSprites = nullptr;
 };
 
 /// The services installed, for whoever drives or inspects them.
