@@ -13,6 +13,9 @@
 #include <thread>
 
 #include "game/reliability/Subprocess.h"
+#include "game/support/GameHost.h"
+#include "platform/app/ScreenNotice.h"
+#include "platform/debug/DebugGui.h"
 #include "platform/app/CommitJournal.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/TempFolder.h"
@@ -110,6 +113,30 @@ TEST(TwoGames, OnOneSaveFolderTheSecondSavesNothingAndTheFirstLosesNoCoin) {
         if (upgrade && e.Text == "1") ++bought;
     }
     EXPECT_GT(bought, 0) << "the shop bought nothing, so no purchase was counted";
+}
+
+// The player of the second game sees it too, over the start screen, and only for a while.
+TEST(TwoGames, TheSecondSaysOnScreenThatItSavesNothing) {
+    TempFolder tmp;
+    const std::string data = (tmp.Path() / "data").string();
+    SqliteStore first(data);
+    ::testing::internal::CaptureStderr();
+    {
+        GameHostOptions options;
+        options.DataDir = data;
+        GameHost second(options);
+        second.Boot();
+        auto shown = [&] {
+            for (const DebugGuiLabel& label : second.Services().Gui->Labels())
+                if (label.Text.find("in use by another game") != std::string::npos) return true;
+            return false;
+        };
+        second.Step(2);
+        EXPECT_TRUE(shown());
+        second.Step(static_cast<int>(ScreenNotice::kShownFrames));
+        EXPECT_FALSE(shown()) << "the notice stays on screen for good";
+    }
+    ::testing::internal::GetCapturedStderr();
 }
 
 }  // namespace
