@@ -40,8 +40,15 @@ SaveFolderLock::SaveFolderLock(const std::string& folder) {
         mState = Outcome::Held;
         return;
     }
-    mState = errno == EWOULDBLOCK ? Outcome::InUse : Outcome::Failed;
-    if (mState == Outcome::Failed) mReason = path + ": " + std::strerror(errno);
+    const int why = errno;
+    // A file system without locks (some network mounts) saves as it always did: one game
+    // there is the player's own care, and refusing to save would lose far more.
+    if (why == ENOLCK || why == EOPNOTSUPP || why == ENOSYS || why == EINVAL) {
+        mState = Outcome::Held;
+        return;
+    }
+    mState = why == EWOULDBLOCK ? Outcome::InUse : Outcome::Failed;
+    if (mState == Outcome::Failed) mReason = path + ": " + std::strerror(why);
     close(mFd);
     mFd = -1;
 }
