@@ -45,17 +45,9 @@ void MakeStoreFile(const fs::path& dir) {
     store.SetString("name", std::string(300, 'n'));
 }
 
-// A file written by another program (or by hand) through SQLite itself, in its default
-// rollback-journal mode; `sql` makes its schema and rows.
-void MakeSqliteFile(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
-// Stands for a second writer that holds no lock: a plain connection that sets the file's value.
-void WriteBehindTheStoresBack(const fs::path& file, const std::string& sql) {
+// SQL run on the file by a connection of its own: another program making a file of its own
+// (in SQLite's default rollback-journal mode), or a second writer that holds no lock.
+void RunSql(const fs::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
@@ -216,7 +208,7 @@ std::vector<FailureCase> FailureCases() {
          nullptr},
         {"AnotherProgramsFile",
          [](const fs::path& tmp) {
-             MakeSqliteFile(SaveFile(tmp), "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT);"
+             RunSql(SaveFile(tmp), "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT);"
                                            "INSERT INTO notes VALUES (1, 'mine');");
              WriteBytes(tmp / "untouched-copy", ReadBytes(SaveFile(tmp)));
              return tmp;
@@ -230,7 +222,7 @@ std::vector<FailureCase> FailureCases() {
          }},
         {"OurTableOfAnotherShape",
          [](const fs::path& tmp) {
-             MakeSqliteFile(SaveFile(tmp), "CREATE TABLE entries (key TEXT PRIMARY KEY, v); PRAGMA user_version=1;"
+             RunSql(SaveFile(tmp), "CREATE TABLE entries (key TEXT PRIMARY KEY, v); PRAGMA user_version=1;"
                                            "INSERT INTO entries VALUES ('coin', 5);");
              WriteBytes(tmp / "untouched-copy", ReadBytes(SaveFile(tmp)));
              return tmp;
@@ -395,7 +387,7 @@ TEST(SqliteStore, AddIntAddsToWhatTheFileHoldsNow) {
     TempFolder tmp;
     SqliteStore store(tmp.Path().string());
     store.SetInt("coin", 100);
-    WriteBehindTheStoresBack(SaveFile(tmp.Path()), "UPDATE entries SET value = 500 WHERE key = 'coin'");
+    RunSql(SaveFile(tmp.Path()), "UPDATE entries SET value = 500 WHERE key = 'coin'");
     EXPECT_EQ(store.GetInt("coin"), 100) << "the mirror has not seen it";
     EXPECT_EQ(store.AddInt("coin", 1), 501);
     {
@@ -408,7 +400,7 @@ TEST(SqliteStore, AddIntAddsToWhatTheFileHoldsNow) {
     EXPECT_EQ(store.AddInt("huge", 5), INT_MAX);
     EXPECT_EQ(store.AddInt("huge", INT_MIN), -1);
     store.SetFloat("ExpPercent", 0.4f);
-    WriteBehindTheStoresBack(SaveFile(tmp.Path()), "UPDATE entries SET value = 0.5 WHERE key = 'ExpPercent'");
+    RunSql(SaveFile(tmp.Path()), "UPDATE entries SET value = 0.5 WHERE key = 'ExpPercent'");
     EXPECT_FLOAT_EQ(store.AddFloat("ExpPercent", 0.1f), 0.6f);
     EXPECT_EQ(ReadInt(SaveFile(tmp.Path()), "coin"), 301);
     EXPECT_EQ(ReadInt(SaveFile(tmp.Path()), "max_hp"), 1);
