@@ -104,7 +104,9 @@ TEST(TwoGames, OnOneSaveFolderTheSecondSavesNothingAndTheFirstLosesNoCoin) {
     SqliteStore store((root / "data").string());
     EXPECT_EQ(store.GetInt("coin"), report["game"]["coin"].get<int>()) << "every coin of the game that held the folder is kept";
     int bought = 0;
-    for (const auto& [key, e] : kept) {
+    for (const auto& kv : kept) {
+        const std::string& key = kv.first;  // a plain name: clang 14 cannot capture a structured binding
+        const Entry& e = kv.second;
         std::vector<Entry> all = store.SnapshotAll();
         auto held = std::find_if(all.begin(), all.end(), [&](const Entry& stored) { return stored.Key == key; });
         ASSERT_TRUE(held != all.end()) << key;
