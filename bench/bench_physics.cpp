@@ -17,6 +17,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/WorldAccess.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -358,7 +359,7 @@ public:
             mFlying.pop_back();
         }
         mPhysics.Step(kStep);
-        return Timed([&] { mWorld.FlushDestroyed(); });
+        return Timed([&] { WorldAccess::FlushDestroyed(mWorld); });
     }
 
     int Collected() const { return mCollected; }

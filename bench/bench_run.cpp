@@ -17,6 +17,7 @@
 #include "abilities/SimpleSword.h"
 #include "arena/Enemy.h"
 #include "pickups/Coin.h"
+#include "pickups/DropTable.h"
 #include "pickups/Exp.h"
 #include "pickups/PowerUpManager.h"
 #include "platform/core/Engine.h"
@@ -120,7 +121,7 @@ void BM_DropRoll(benchmark::State& state) {
     Global::BombPercent = 0;
     GameObject* dead = engine->GetWorld().CreateObject("DeadEnemy");
     dead->SetPosition({1, 1, 0});
-    for (auto _ : state) Global::GeneratePowerUp(*dead, false);
+    for (auto _ : state) DropTable::Drop(*dead, false);
     state.counters["pickups_alive"] = static_cast<double>(engine->GetWorld().FindAll<Exp>().size() +
                                                           engine->GetWorld().FindAll<Coin>().size());
     GameBench::Finish(engine);

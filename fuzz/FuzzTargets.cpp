@@ -64,13 +64,20 @@ private:
     }
 
     // The built content as links, so that a target can put one file of its own in place.
+    // Directory order is the file system's: a file may come before any folder, so every
+    // link makes its own parents.
     void MirrorContent(const fs::path& root) {
         const fs::path real = BRACKENHOLT_CONTENT_DIR;
+        fs::create_directories(root);
         for (auto it = fs::recursive_directory_iterator(real); it != fs::recursive_directory_iterator(); ++it) {
             fs::path relative = fs::relative(it->path(), real);
             fs::path to = root / relative;
-            if (it->is_directory()) fs::create_directories(to);
-            else if (it->is_regular_file()) fs::create_symlink(fs::canonical(it->path()), to);
+            if (it->is_directory()) {
+                fs::create_directories(to);
+            } else if (it->is_regular_file()) {
+                fs::create_directories(to.parent_path());
+                fs::create_symlink(fs::canonical(it->path()), to);
+            }
         }
     }
 

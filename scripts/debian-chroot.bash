@@ -79,18 +79,34 @@ fresh_remove() {
 }
 
 # fresh_make ROOT LOG: a minimal Debian 12 in ROOT (which must not exist), with the archive's
-# updates and security suites as an installed system has them, and DNS.
+# updates and security suites as an installed system has them, and DNS. What debootstrap made
+# is kept as a tar for a week: unpacking it takes seconds, debootstrap minutes even with
+# every package at hand. FRESH_MADE says which of the two it was.
+FRESH_BASE_DAYS=7
+FRESH_MADE=""
 fresh_make() {
-    local root="$1" log="$2"
+    local root="$1" log="$2" base="$FRESH_CACHE/bookworm-minbase.tar"
     mkdir -p "$FRESH_CACHE/debootstrap" "$(dirname "$root")"
-    debootstrap --variant=minbase --cache-dir="$FRESH_CACHE/debootstrap" bookworm "$root" "$FRESH_MIRROR" \
-        >>"$log" 2>&1 || return 1
+    if [ -f "$base" ] && [ -z "$(find "$base" -mtime +$((FRESH_BASE_DAYS - 1)))" ] &&
+        mkdir "$root" && tar -C "$root" --numeric-owner -xpf "$base" >>"$log" 2>&1; then
+        FRESH_MADE="unpacked the debootstrap result of $(date -r "$base" +%F) kept in $base"
+    else
+        rm -rf --one-file-system "$root"
+        debootstrap --variant=minbase --cache-dir="$FRESH_CACHE/debootstrap" bookworm "$root" "$FRESH_MIRROR" \
+            >>"$log" 2>&1 || return 1
+        tar -C "$root" --numeric-owner -cpf "$base.tmp.$$" . >>"$log" 2>&1 && mv -f "$base.tmp.$$" "$base" ||
+            rm -f "$base.tmp.$$"
+        FRESH_MADE="debootstrap, packages cached in $FRESH_CACHE/debootstrap"
+    fi
+    echo "fresh-debian: $FRESH_MADE" >>"$log"
     cat >"$root/etc/apt/sources.list" <<SOURCES
 deb $FRESH_MIRROR bookworm main
 deb $FRESH_MIRROR bookworm-updates main
 deb ${FRESH_MIRROR}-security bookworm-security main
 SOURCES
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # The system is thrown away afterwards: dpkg need not sync every file it unpacks.
+    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/brackenholt-unsafe-io"
 }
 
 # What programs inside need of the kernel: /proc, /sys, ptys and shared memory.

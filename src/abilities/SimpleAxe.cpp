@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "abilities/FarFromHero.h"
 #include "arena/Enemy.h"
 #include "arena/HitHurtBox.h"
-#include "arena/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
@@ -45,16 +45,7 @@ void SimpleAxe::Toss() {
     if (auto* body = axe->GetComponent<Rigidbody2D>()) body->SetVelocity({vx, vy});
     if (auto* collider = axe->GetComponent<BoxCollider2D>())
         collider->OnTriggerBegin.Subscribe([](Collider2D& other) { OnAxeHit(other); }).BindTo(*axe);
-    ObjectHandle handle = axe->Handle();
-    GetEngine()
-        .Scheduler()
-        .OnUpdate()
-        .Subscribe([handle] {
-            GameObject* self = handle.Get();
-            if (!self || !Player::Default) return;
-            if (Player::Default->Object().Position().y - self->Position().y > RemoveDepth) self->Destroy();
-        })
-        .BindTo(*axe);
+    DespawnFarFromHero(*axe, [](Vec3 self, Vec3 hero) { return hero.y - self.y > RemoveDepth; });
 }
 
 void SimpleAxe::OnAxeHit(Collider2D& other) {

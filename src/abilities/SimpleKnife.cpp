@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "abilities/DamageSystem.h"
+#include "abilities/FarFromHero.h"
 #include "abilities/FlyingKnife.h"
 #include "arena/Enemy.h"
 #include "arena/HitHurtBox.h"
@@ -88,17 +89,8 @@ void SimpleKnife::SetUpKnife(GameObject& knife, Enemy& target) {
     if (auto* collider = knife.GetComponent<Collider2D>())
         collider->OnTriggerBegin.Subscribe([flying](Collider2D& other) { OnKnifeHit(*flying, other); })
             .BindTo(knife);
-    ObjectHandle handle = knife.Handle();
-    GetEngine()
-        .Scheduler()
-        .OnUpdate()
-        .Subscribe([handle] {
-            GameObject* self = handle.Get();
-            if (!self || !Player::Default) return;
-            Vec2 offset = self->Position().XY() - Player::Default->Object().Position().XY();
-            if (offset.Length() > RemoveDistance) self->Destroy();
-        })
-        .BindTo(knife);
+    DespawnFarFromHero(knife,
+                       [](Vec3 self, Vec3 heroAt) { return (self.XY() - heroAt.XY()).Length() > RemoveDistance; });
 }
 
 void SimpleKnife::OnKnifeHit(FlyingKnife& knife, Collider2D& other) {

@@ -1,11 +1,11 @@
 #include "arena/Enemy.h"
 
-
 #include "arena/EnemyGenerator.h"
 #include "arena/HurtWindow.h"
 #include "arena/Player.h"
 #include "audio/GameAudio.h"
 #include "effects/FxController.h"
+#include "pickups/DropTable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -52,7 +52,7 @@ void Enemy::Hurt(float value, bool force, bool critical) {
 }
 
 void Enemy::Die() {
-    Global::GeneratePowerUp(Object(), TreasureChestEnemy);
+    DropTable::Drop(Object(), TreasureChestEnemy);
     if (SpriteRenderer* sprite = Sprite.Get()) FxController::Play(*sprite, DissolveColor);
     PlaySfx("EnemyDie");
     Object().Destroy();

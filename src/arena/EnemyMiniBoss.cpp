@@ -5,6 +5,7 @@
 #include "arena/EnemyGenerator.h"
 #include "arena/Player.h"
 #include "audio/GameAudio.h"
+#include "pickups/DropTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
@@ -57,7 +58,7 @@ void EnemyMiniBoss::BuildStates() {
 void EnemyMiniBoss::Update() {
     FSM.Update();
     if (HP > 0) return;
-    Global::GeneratePowerUp(Object(), true);
+    DropTable::Drop(Object(), true);
     Object().Destroy();
 }
 

@@ -12,16 +12,15 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteAnimator.h"
-#include "platform/ui/PanelManager.h"
 #include "platform/ui/UiImage.h"
 #include "state/Global.h"
-#include "ui/UIGameOverPanel.h"
 
 namespace Brackenholt {
 
 BH_REGISTER_COMPONENT(Player);
 
 Player* Player::Default = nullptr;
+Signal<> Player::Died;
 
 void Player::DeclareFields(FieldList<Player>& f) {
     f.Add("MovementSpeed", &Player::MovementSpeed).Within(0, 1000)
@@ -116,7 +115,7 @@ void Player::OnHurtBoxTouched(Collider2D& other) {
     PlaySfx("Die");
     InitInput();
     Object().Destroy();
-    Panels().Open<UIGameOverPanel>();
+    Died.Trigger();
 }
 
 void Player::RefreshHPBar() {

@@ -3,6 +3,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
 #include "platform/core/Math.h"
+#include "platform/core/Signal.h"
 
 namespace Brackenholt {
 
@@ -20,6 +21,8 @@ public:
     float MovementSpeed = 5;
     /// The hero of the current scene, or null.
     static Player* Default;
+    /// Triggered when the hero falls, after its object was destroyed: the run is lost.
+    static Signal<> Died;
 
     Ref<SpriteAnimator> Sprite;
     Ref<CircleCollider2D> HurtBox;

@@ -1,6 +1,7 @@
 #include "devtools/RunTracker.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -19,14 +20,13 @@ namespace Brackenholt {
 
 namespace {
 
-std::string Quoted(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
+using Json = nlohmann::ordered_json;
+
+// Times are kept to four decimals, as the report has always given them.
+double FourDecimals(float seconds) { return Json::parse(fmt::format("{:.4f}", seconds)).get<double>(); }
+
+// Names come from content and the command line: a byte that is not UTF-8 is replaced, never thrown on.
+std::string JsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 int CountOnLayer(const GameObject& o, int layer) {
     int n = (!o.IsDestroyed() && o.ActiveInHierarchy() && o.Layer() == layer) ? 1 : 0;
@@ -34,19 +34,17 @@ int CountOnLayer(const GameObject& o, int layer) {
     return n;
 }
 
-std::string UpgradesJson(const std::vector<OwnedUpgrade>& upgrades) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < upgrades.size(); ++i) {
-        const OwnedUpgrade& u = upgrades[i];
-        out += fmt::format("{}{{\"key\": {}, \"level\": {}, \"paired\": {}}}", i ? ", " : "", Quoted(u.Key), u.Level,
-                           u.Paired ? "true" : "false");
-    }
-    return out + "]";
+Json UpgradesJson(const std::vector<OwnedUpgrade>& upgrades) {
+    Json out = Json::array();
+    for (const OwnedUpgrade& u : upgrades) out.push_back({{"key", u.Key}, {"level", u.Level}, {"paired", u.Paired}});
+    return out;
 }
 
-std::string EncountersJson(const RunEncounters& met) {
-    return fmt::format("\"bosses_met\": {}, \"bosses_killed\": {}, \"chests_opened\": {}, \"chests_confirmed\": {}",
-                       met.BossesMet, met.BossesKilled, met.ChestsOpened, met.ChestsConfirmed);
+void AddEncounters(Json& out, const RunEncounters& met) {
+    out["bosses_met"] = met.BossesMet;
+    out["bosses_killed"] = met.BossesKilled;
+    out["chests_opened"] = met.ChestsOpened;
+    out["chests_confirmed"] = met.ChestsConfirmed;
 }
 
 }  // namespace
@@ -142,32 +140,39 @@ void RunTracker::WatchChestPanel(Engine& engine) {
 
 std::string RunTracker::GameJson() const {
     World& world = mEngine.GetWorld();
-    std::string panels;
-    if (auto* manager = mEngine.Service<PanelManager>()) {
-        for (const std::string& name : manager->OpenPanelNames()) panels += (panels.empty() ? "" : ", ") + Quoted(name);
-    }
+    Json panels = Json::array();
+    if (auto* manager = mEngine.Service<PanelManager>())
+        for (const std::string& name : manager->OpenPanelNames()) panels.push_back(name);
     int pickups = 0;
     int pickupLayer = mEngine.Layers().IndexOf("Pickup");
     if (pickupLayer >= 0)
         for (const GameObject* root : world.Roots()) pickups += CountOnLayer(*root, pickupLayer);
-    return fmt::format(
-        "{{\"scene\": {}, \"open_panels\": [{}], \"level\": {}, \"exp\": {}, \"coin\": {}, \"run_seconds\": {:.4f}, "
-        "\"enemies_alive\": {}, \"pickups_alive\": {}, {}, \"upgrades\": {}}}",
-        Quoted(world.ActiveSceneName()), panels, Global::Level.Value(), Global::Exp.Value(), Global::Coin.Value(),
-        Global::CurrentSeconds.Value(), EnemyGenerator::EnemyCount.Value(), pickups, EncountersJson(mMet),
-        UpgradesJson(OwnedUpgrades()));
+    Json out{{"scene", world.ActiveSceneName()},
+             {"open_panels", std::move(panels)},
+             {"level", Global::Level.Value()},
+             {"exp", Global::Exp.Value()},
+             {"coin", Global::Coin.Value()},
+             {"run_seconds", FourDecimals(Global::CurrentSeconds.Value())},
+             {"enemies_alive", EnemyGenerator::EnemyCount.Value()},
+             {"pickups_alive", pickups}};
+    AddEncounters(out, mMet);
+    out["upgrades"] = UpgradesJson(OwnedUpgrades());
+    return JsonText(out);
 }
 
 std::string RunTracker::RunsJson() const {
-    std::string out = "[";
-    for (std::size_t i = 0; i < mRuns.size(); ++i) {
-        const RunRecord& r = mRuns[i];
-        out += fmt::format(
-            "{}{{\"outcome\": \"{}\", \"level\": {}, \"seconds\": {:.4f}, \"kills\": {}, \"coins\": {}, {}, "
-            "\"upgrades\": {}}}",
-            i ? ", " : "", r.Outcome, r.Level, r.Seconds, r.Kills, r.Coins, EncountersJson(r.Met), UpgradesJson(r.Upgrades));
+    Json out = Json::array();
+    for (const RunRecord& r : mRuns) {
+        Json run{{"outcome", r.Outcome},
+                 {"level", r.Level},
+                 {"seconds", FourDecimals(r.Seconds)},
+                 {"kills", r.Kills},
+                 {"coins", r.Coins}};
+        AddEncounters(run, r.Met);
+        run["upgrades"] = UpgradesJson(r.Upgrades);
+        out.push_back(std::move(run));
     }
-    return out + "]";
+    return JsonText(out);
 }
 
 }  // namespace Brackenholt

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pickups/DropTable.h"
 #include "pickups/PowerUpManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -32,7 +33,7 @@ Routine TestMaxPowerUpCount::Flood() {
             int t = rng.Range(0, 2) == 0 ? -1 : 1;
             Vec3 at = Object().Position();
             Object().SetPosition(Vec3{static_cast<float>(a * s), static_cast<float>(b * t), at.z});
-            Global::GeneratePowerUp(Object(), false);
+            DropTable::Drop(Object(), false);
             ++mPowerUpCount;
         }
         co_await WaitForEndOfFrame{};

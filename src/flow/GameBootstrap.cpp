@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "devtools/RunTracker.h"
+#include "flow/RunEndScreens.h"
 #include "settings/OptionsService.h"
 #include "ui/UIGameOverPanel.h"
 #include "ui/UIGamePassPanel.h"
@@ -66,8 +67,10 @@ std::string InstallGame(Engine& engine, std::optional<int> difficulty) {
     if (!loaded.Ok()) return loaded.Error;
     if (std::string error = BindPanelTemplates(engine); !error.empty()) return error;
     if (std::string error = CheckNamedContent(engine); !error.empty()) return error;
-    if (auto* panels = engine.Service<PanelManager>())
+    if (auto* panels = engine.Service<PanelManager>()) {
         panels->SetTemplateSource([&engine](const std::string& name) { return FindTemplate(engine, name); });
+        InstallRunEndScreens(*panels);
+    }
     engine.AddService(std::make_unique<RunTracker>(engine));
     InstallOptions(engine);
     engine.SetStartupHook([difficulty] {

@@ -21,6 +21,9 @@ void PowerUp::Update() {
 }
 
 void PowerUp::Fly() {
+    // A paused run collects nothing: a flight would otherwise count its frames and land
+    // while a level-up choice or a chest is on screen.
+    if (GetEngine().GetTime().TimeScale() == 0) return;
     if (mFlyingToPlayerFrameCount == 0)
         if (auto* sprite = Object().GetComponent<SpriteRenderer>()) sprite->SortingOrder = FlyingSortingOrder;
     ++mFlyingToPlayerFrameCount;

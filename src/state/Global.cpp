@@ -5,10 +5,6 @@
 #include <vector>
 
 #include "arena/EnemyGenerator.h"
-#include "pickups/Bomb.h"
-#include "pickups/GetAllExp.h"
-#include "pickups/HP.h"
-#include "pickups/PowerUpManager.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
@@ -105,8 +101,6 @@ ObservableValue<float> Global::CoinPercent{Initially(CoinPercent, 0.05f)};
 int Global::DesignWidth = 1920;
 int Global::DesignHeight = 1080;
 
-std::function<void()> Global::InitAssetLoader;
-
 KeyValueStore* Global::Store() { return Engine::HasCurrent() ? Engine::Current().Service<KeyValueStore>() : nullptr; }
 
 namespace {
@@ -141,7 +135,6 @@ void Global::AddStored(ObservableValue<float>& value, const char* key, float del
 
 void Global::AutoInit() {
     if (auto* sound = Engine::Current().Service<SoundPlayer>()) sound->SetRepeatMode(true);
-    if (InitAssetLoader) InitAssetLoader();
     ConfigureUi();
 
     KeyValueStore* store = Store();
@@ -220,30 +213,6 @@ void Global::ResetData() {
 }
 
 int Global::ExpToNextLevel() { return Level.Value() * 5; }
-
-namespace {
-constexpr float kHeartPercent = 0.1f;
-constexpr float kMagnetPercent = 0.1f;
-}  // namespace
-
-void Global::GeneratePowerUp(GameObject& enemy, bool genTreasureChest) {
-    // Each step that drops stops the table; the draws of the heart and the magnet are made
-    // before looking for one already lying, so they are spent either way.
-    PowerUpManager* manager = PowerUpManager::Default;
-    World& world = enemy.GetWorld();
-    Random& random = world.GetEngine().Rng();
-    Vec3 at = enemy.Position();
-    auto spawn = [manager, at](auto PowerUpManager::*kind) {
-        if (manager) PowerUpManager::Spawn(manager->*kind, at);
-    };
-    if (genTreasureChest) return spawn(&PowerUpManager::TreasureChest);
-    if (random.Value() < ExpPercent.Value() + AdditionalExpPercent.Value()) return spawn(&PowerUpManager::Exp);
-    if (random.Value() < CoinPercent.Value()) return spawn(&PowerUpManager::Coin);
-    if (random.Value() < kHeartPercent && !world.FindFirst<Brackenholt::HP>()) return spawn(&PowerUpManager::HP);
-    if (BombUnlocked.Value() && !world.FindFirst<Brackenholt::Bomb>() && random.Value() < BombPercent.Value())
-        return spawn(&PowerUpManager::Bomb);
-    if (random.Value() < kMagnetPercent && !world.FindFirst<Brackenholt::GetAllExp>()) return spawn(&PowerUpManager::GetAllExp);
-}
 
 Global& Global::Instance() {
     auto& instance = RegistryInstance();

@@ -7,7 +7,6 @@
 namespace Brackenholt {
 
 class KeyValueStore;
-class GameObject;
 
 /// The game's state, shared by everything as statics, and the one registry of the game
 /// systems. The statics live for the whole application run; scene loads never touch them.
@@ -67,10 +66,6 @@ public:
     static int DesignWidth;
     static int DesignHeight;
 
-    /// Sets up the asset loader at start-up; to be filled in by the asset layer, which does
-    /// not exist yet. Start-up skips it while it is empty.
-    static std::function<void()> InitAssetLoader;
-
     /// Once per application run, right after the first scene was loaded.
     static void AutoInit();
     /// Gives the UI root the design resolution, matched on width; skipped without a panel manager.
@@ -79,9 +74,6 @@ public:
     static void ResetData();
     /// Experience needed to leave the current level.
     static int ExpToNextLevel();
-    /// The drop table: at most one pickup at the object's position (a chest, and nothing
-    /// else, when asked for one); at most one heart, bomb and magnet lie at a time.
-    static void GeneratePowerUp(GameObject& enemy, bool genTreasureChest);
 
     /// The registry; created (and its systems initialised) on first access.
     static Global& Instance();

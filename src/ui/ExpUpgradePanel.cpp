@@ -35,6 +35,10 @@ void ExpUpgradePanel::OnSetup() {
         for (const auto& item : system->Items()) AddItemButton(item);
 }
 
+void ExpUpgradePanel::OnActivated() { mPause = GetEngine().GetTime().ClaimPause("ExpUpgradePanel"); }
+
+void ExpUpgradePanel::OnDeactivated() { mPause.Release(); }
+
 void ExpUpgradePanel::OnBeforeDestroy() {
     mAtlas.reset();
     mResLoader.reset();
@@ -81,7 +85,6 @@ void ExpUpgradePanel::ShowOffer(ExpUpgradeItem& item, GameObject& copy) {
 }
 
 void ExpUpgradePanel::Choose(ExpUpgradeItem& item) {
-    GetEngine().GetTime().SetTimeScale(1);
     item.Upgrade();
     Hide();
     PlaySfx("AbilityLevelUp");

@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "platform/core/Fields.h"
+#include "platform/core/PauseClaim.h"
+#include "platform/core/Signal.h"
 #include "platform/ui/AssetLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
@@ -14,18 +16,24 @@ class GameObject;
 class SpriteAtlas;
 
 /// The level-up choice: one copy of the button template per upgrade, in catalogue order,
-/// each on screen while its upgrade is offered. A click takes the upgrade, resumes the run
-/// and hides the panel. A button hints with its partner's icon when the partner is owned
+/// each on screen while its upgrade is offered. It holds the run paused while it is shown;
+/// a click takes the upgrade and hides the panel. A button hints with its partner's icon when the partner is owned
 /// and the upgrade itself is not.
 class ExpUpgradePanel : public PanelElement {
 public:
     Ref<Button> BtnExpUpgradeItemTemplate;
     Ref<LayoutGroup> UpgradeRoot;
 
+    /// Triggered after Hide has taken the panel off the screen.
+    Signal<> Hidden;
+
     static void DeclareFields(FieldList<ExpUpgradePanel>& f);
 
 protected:
     void OnSetup() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnHidden() override { Hidden.Trigger(); }
     void OnBeforeDestroy() override;
 
 private:
@@ -35,6 +43,7 @@ private:
 
     std::unique_ptr<AssetLoader> mResLoader;
     std::shared_ptr<const SpriteAtlas> mAtlas;
+    PauseClaim mPause;
 };
 
 }  // namespace Brackenholt

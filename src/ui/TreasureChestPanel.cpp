@@ -24,18 +24,16 @@ TreasureChestPanel::TreasureChestPanel() : mResLoader(std::make_unique<AssetLoad
 
 void TreasureChestPanel::OnSetup() {
     mAtlas = mResLoader->LoadSpriteAtlas("icon");
-    BtnSure->OnClick()
-        .Subscribe([this] {
-            GetEngine().GetTime().SetTimeScale(1);
-            Hide();
-        })
-        .BindTo(Object());
+    BtnSure->OnClick().Subscribe([this] { Hide(); }).BindTo(Object());
 }
 
 void TreasureChestPanel::OnActivated() {
+    mPause = GetEngine().GetTime().ClaimPause("TreasureChestPanel");
     if (GrantPairing() || GrantUpgrade()) return;
     GrantFallback();
 }
+
+void TreasureChestPanel::OnDeactivated() { mPause.Release(); }
 
 void TreasureChestPanel::OnBeforeDestroy() {
     mAtlas.reset();

@@ -17,7 +17,6 @@
 #include "settings/Accessibility.h"
 #include "state/Global.h"
 #include "ui/RunSummary.h"
-#include "ui/UIGamePassPanel.h"
 
 namespace Brackenholt {
 
@@ -25,6 +24,7 @@ BH_REGISTER_COMPONENT(UIGamePanel);
 
 Signal<> UIGamePanel::FlashScreen;
 Signal<> UIGamePanel::OpenTreasurePanel;
+Signal<> UIGamePanel::Passed;
 
 void UIGamePanel::DeclareFields(FieldList<UIGamePanel>& f) {
     f.Add("UnlockedIconPanel", &UIGamePanel::UnlockedIconPanel)
@@ -47,7 +47,6 @@ std::string UIGamePanel::FormatRunTime(float seconds) {
 void UIGamePanel::OnInit(std::shared_ptr<PanelData> data) {
     TakeData(data);
     GameObject& self = Object();
-    Time& time = GetEngine().GetTime();
 
     RunSummary::Begin();
     EnemyGenerator::EnemyCount
@@ -69,9 +68,13 @@ void UIGamePanel::OnInit(std::shared_ptr<PanelData> data) {
         })
         .BindTo(self);
 
-    // Every run begins paused on the weapon choice.
-    time.SetTimeScale(0);
-    if (Brackenholt::ExpUpgradePanel* choice = ExpUpgradePanel.Get()) choice->Show();
+    // Every run begins paused on the weapon choice; the choice holds the pause itself.
+    if (Brackenholt::ExpUpgradePanel* choice = ExpUpgradePanel.Get()) {
+        choice->Hidden.Subscribe([this] { ShowNextModal(); }).BindTo(self);
+        choice->Show();
+    }
+    if (Brackenholt::TreasureChestPanel* chest = TreasureChestPanel.Get())
+        chest->Hidden.Subscribe([this] { ShowNextModal(); }).BindTo(self);
 
     Global::Level.Register([this](int) { OnLevelChanged(); }).BindTo(self);
     Global::Exp.RegisterWithInitValue([this](int exp) { LevelUpTest(exp); }).BindTo(self);
@@ -83,15 +86,41 @@ void UIGamePanel::OnInit(std::shared_ptr<PanelData> data) {
         })
         .BindTo(self);
     FlashScreen.Subscribe([this] { Flash(); }).BindTo(self);
-    OpenTreasurePanel
-        .Subscribe([this] {
-            GetEngine().GetTime().SetTimeScale(0);
-            if (Brackenholt::TreasureChestPanel* chest = TreasureChestPanel.Get()) chest->Show();
-        })
-        .BindTo(self);
+    OpenTreasurePanel.Subscribe([this] { RequestModal(Modal::Chest); }).BindTo(self);
 }
 
-void UIGamePanel::OnDestroy() { ClearUIComponents(); }
+void UIGamePanel::OnDestroy() {
+    mClosing = true;  // its elements are torn down after it and must not show the next panel
+    mPendingModals.clear();
+    ClearUIComponents();
+}
+
+void UIGamePanel::RequestModal(Modal kind) {
+    mPendingModals.push_back(PendingModal{kind, ModalShown()});
+    ShowNextModal();
+}
+
+bool UIGamePanel::ModalShown() const {
+    const Brackenholt::ExpUpgradePanel* choice = ExpUpgradePanel.Get();
+    const Brackenholt::TreasureChestPanel* chest = TreasureChestPanel.Get();
+    return (choice && choice->IsShown()) || (chest && chest->IsShown());
+}
+
+void UIGamePanel::ShowNextModal() {
+    while (!mClosing && !mPendingModals.empty() && !ModalShown()) {
+        PendingModal next = mPendingModals.front();
+        mPendingModals.pop_front();
+        if (next.Kind == Modal::Chest) {
+            if (Brackenholt::TreasureChestPanel* chest = TreasureChestPanel.Get()) chest->Show();
+            continue;
+        }
+        // An earlier pick may have finished every upgrade while this level waited.
+        if (ExpUpgradeSystem::AllUnlockedFinish) continue;
+        if (next.Deferred)
+            if (auto* system = GetSystem<ExpUpgradeSystem>()) system->Roll();
+        if (Brackenholt::ExpUpgradePanel* choice = ExpUpgradePanel.Get()) choice->Show();
+    }
+}
 
 void UIGamePanel::ShowRunTime(float seconds) {
     if (GetEngine().GetTime().FrameCount() % TimeTextPeriod != 0) return;
@@ -107,10 +136,7 @@ void UIGamePanel::LevelUpTest(int exp) {
 }
 
 void UIGamePanel::OnLevelChanged() {
-    if (!ExpUpgradeSystem::AllUnlockedFinish) {
-        GetEngine().GetTime().SetTimeScale(0);
-        if (Brackenholt::ExpUpgradePanel* choice = ExpUpgradePanel.Get()) choice->Show();
-    }
+    if (!ExpUpgradeSystem::AllUnlockedFinish) RequestModal(Modal::Choice);
     PlaySfx("LevelUp");
 }
 
@@ -120,7 +146,7 @@ void UIGamePanel::OnFrame() {
     if (!RunPassed()) return;
     CloseSelf();
     if (Player::Default) Player::Default->InitInput();
-    if (auto* panels = engine.Service<PanelManager>()) panels->Open<UIGamePassPanel>();
+    Passed.Trigger();
 }
 
 bool UIGamePanel::RunPassed() const {

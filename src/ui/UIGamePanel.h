@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ class UIGamePanelData : public PanelData {};
 /// The HUD of a run: level, clock, enemy count, coins and the experience bar. It turns
 /// experience into levels, pauses on the level-up choice, flashes for bombs, shows the
 /// chest's reward, advances the run clock and ends the run once the last wave is cleared.
+/// The level-up choice and the chest are shown one at a time, in the order they came: each
+/// level gained and each chest collected waits its turn behind the one on screen.
 class UIGamePanel : public ScreenPanel<UIGamePanelData> {
 public:
     static constexpr const char* Name = "UIGamePanel";
@@ -35,6 +38,8 @@ public:
     static Signal<> FlashScreen;
     /// Triggered by a collected treasure chest.
     static Signal<> OpenTreasurePanel;
+    /// Triggered once the last wave is cleared, after the HUD closed: the run is won.
+    static Signal<> Passed;
 
     // Qualified: each element field is named after its element's class.
     Ref<Brackenholt::UnlockedIconPanel> UnlockedIconPanel;
@@ -57,6 +62,17 @@ public:
     void OnDestroy() override;
 
 private:
+    enum class Modal { Choice, Chest };
+    struct PendingModal {
+        Modal Kind;
+        // A choice that waited behind another panel rolls its offer when it comes up: the
+        // roll made at its level-up was replaced or overtaken by the ones before it.
+        bool Deferred;
+    };
+
+    void RequestModal(Modal kind);
+    bool ModalShown() const;
+    void ShowNextModal();
     void ShowRunTime(float seconds);
     void LevelUpTest(int exp);
     void OnLevelChanged();
@@ -67,6 +83,8 @@ private:
     void ClearUIComponents();
 
     Ref<EnemyGenerator> mGenerator;
+    std::deque<PendingModal> mPendingModals;
+    bool mClosing = false;
 };
 
 }  // namespace Brackenholt

@@ -22,8 +22,7 @@ void UIPausePanel::DeclareFields(FieldList<UIPausePanel>& f) {
 
 void UIPausePanel::OnInit(std::shared_ptr<PanelData>) {
     Engine& engine = GetEngine();
-    mTimeScaleBefore = engine.GetTime().TimeScale();
-    engine.GetTime().SetTimeScale(0);
+    mPause = engine.GetTime().ClaimPause("UIPausePanel");
     engine.GetWorld().SetSceneFrozen(true);
     mFrozen = true;
     // The hero misses the release of a drag held into the pause, and its footsteps would
@@ -64,7 +63,7 @@ void UIPausePanel::Thaw() {
     mFrozen = false;
     Engine& engine = GetEngine();
     engine.GetWorld().SetSceneFrozen(false);
-    engine.GetTime().SetTimeScale(mTimeScaleBefore);
+    mPause.Release();
     // A drag held through the pause ends with it: the hero dropped its touch-down point when
     // the pause began, so the finger lands again to steer.
     if (Input* input = engine.Service<Input>(); input && input->PointerHeld())

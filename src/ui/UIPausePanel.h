@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/core/Fields.h"
+#include "platform/core/PauseClaim.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 
@@ -9,8 +10,8 @@ namespace Brackenholt {
 
 /// The pause overlay over a run. While it is open the run stands still: time scale 0, and
 /// the scene frozen (World::SetSceneFrozen), so that the hero, the enemies, the weapons, the
-/// camera's shake and the pickups make no per-frame move either. Closing it puts back the
-/// time scale that was in force when it opened (0 under a level-up choice or a chest).
+/// camera's shake and the pickups make no per-frame move either. Its pause is a claim of
+/// its own, so closing it leaves a level-up choice or a chest under it paused.
 /// Back to the start screen leaves the run as the game-over screen's button does.
 class UIPausePanel : public Panel {
 public:
@@ -22,9 +23,6 @@ public:
 
     static void DeclareFields(FieldList<UIPausePanel>& f);
 
-    /// The time scale that closing gives back.
-    float TimeScaleBefore() const { return mTimeScaleBefore; }
-
     void OnInit(std::shared_ptr<PanelData> data) override;
     void OnClose() override { Thaw(); }
     void OnDestroy() override { Thaw(); }
@@ -33,7 +31,7 @@ private:
     void BackToStart();
     void Thaw();
 
-    float mTimeScaleBefore = 1;
+    PauseClaim mPause;
     bool mFrozen = false;
 };
 

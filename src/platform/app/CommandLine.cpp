@@ -108,35 +108,35 @@ std::string StoreDifficulty(CommandLineOptions& o, std::string_view v) {
 
 // clang-format off
 const std::vector<CommandLineOption> kOptions = {
-    {"--headless", "", "no window, no audio device; fixed frame time", true,
+    {"--headless", "", "no window, no audio device; fixed frame time",
      [](CommandLineOptions& o, std::string_view) { o.Headless = true; return std::string(); }},
-    {"--frames", "N", "stop after N frames", true, StoreFrames},
-    {"--seed", "S", "seed the game's random source (with --headless a run repeats exactly)", true, StoreSeed},
-    {"--fixed-dt", "SECONDS", "the frame time of a headless run (default 1/60)", true, StoreFixedDt},
-    {"--scene", "NAME", "start in another scene", true,
+    {"--frames", "N", "stop after N frames", StoreFrames},
+    {"--seed", "S", "seed the game's random source (with --headless a run repeats exactly)", StoreSeed},
+    {"--fixed-dt", "SECONDS", "the frame time of a headless run (default 1/60)", StoreFixedDt},
+    {"--scene", "NAME", "start in another scene",
      [](CommandLineOptions& o, std::string_view v) { return Text(o.Scene, v); }},
-    {"--data-dir", "DIR", "where the store lives (default $XDG_DATA_HOME/brackenholt)", true,
+    {"--data-dir", "DIR", "where the store lives (default $XDG_DATA_HOME/brackenholt)",
      [](CommandLineOptions& o, std::string_view v) { return Text(o.DataDir, v); }},
-    {"--content-dir", "DIR", "load content from DIR instead of the installed content", true,
+    {"--content-dir", "DIR", "load content from DIR instead of the installed content",
      [](CommandLineOptions& o, std::string_view v) { return Text(o.ContentDir, v); }},
-    {"--autoplay", "", "a built-in player steers, picks upgrades and clicks through screens", true,
+    {"--autoplay", "", "a built-in player steers, picks upgrades and clicks through screens",
      [](CommandLineOptions& o, std::string_view) { o.Autoplay = true; return std::string(); }},
-    {"--screenshot", "FRAME:FILE", "write that frame as PNG", true, StoreScreenshot},
-    {"--screenshot-on", "EVENT:FILE", "write the frame after EVENT as PNG; EVENT#N waits for its N-th time", true,
+    {"--screenshot", "FRAME:FILE", "write that frame as PNG", StoreScreenshot},
+    {"--screenshot-on", "EVENT:FILE", "write the frame after EVENT as PNG; EVENT#N waits for its N-th time",
      StoreEventScreenshot},
-    {"--report", "FILE", "at exit, write a JSON report: frames, frame times, object counts", true,
+    {"--report", "FILE", "at exit, write a JSON report: frames, frame times, object counts",
      [](CommandLineOptions& o, std::string_view v) { return Text(o.ReportFile, v); }},
-    {"--runs", "N", "quit after N runs have ended", true, StoreRuns},
-    {"--difficulty", "N", "0 easy, 1 normal, 2 hard; stored as the difficulty panel does", true, StoreDifficulty},
-    {"--autoplay-shop", "", "the built-in player also buys coin upgrades on the start screen", true,
+    {"--runs", "N", "quit after N runs have ended", StoreRuns},
+    {"--difficulty", "N", "0 easy, 1 normal, 2 hard; stored as the difficulty panel does", StoreDifficulty},
+    {"--autoplay-shop", "", "the built-in player also buys coin upgrades on the start screen",
      [](CommandLineOptions& o, std::string_view) { o.AutoplayShop = true; return std::string(); }},
-    {"--record", "FILE", "write the seed, options and input events to FILE", true,
+    {"--record", "FILE", "write the seed, options and input events to FILE",
      [](CommandLineOptions& o, std::string_view v) { return Text(o.RecordFile, v); }},
-    {"--replay", "FILE", "play a recording back exactly", true,
+    {"--replay", "FILE", "play a recording back exactly",
      [](CommandLineOptions& o, std::string_view v) { return Text(o.ReplayFile, v); }},
-    {"--version", "", "print the version and exit", true,
+    {"--version", "", "print the version and exit",
      [](CommandLineOptions& o, std::string_view) { o.ShowVersion = true; return std::string(); }},
-    {"--help", "", "print this help and exit", true,
+    {"--help", "", "print this help and exit",
      [](CommandLineOptions& o, std::string_view) { o.ShowHelp = true; return std::string(); }},
 };
 // clang-format on
@@ -190,8 +190,6 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args,
         }
         std::string error = option->Store(options, value);
         if (!error.empty()) return UsageError(table, fmt::format("option {} {}, not \"{}\"", name, error, value));
-        if (!option->Implemented)
-            return Exit(2, {}, fmt::format("brackenholt: option {} is not available yet\n", name));
         if (options.ShowHelp) return Exit(0, Usage(table), {});
         if (options.ShowVersion) return Exit(0, VersionText(), {});
     }
@@ -210,7 +208,7 @@ std::string CommandLine::Usage(const std::vector<CommandLineOption>& table) {
     for (const CommandLineOption& o : table) width = std::max(width, leftOf(o).size() + 2);
     std::string out = "usage: brackenholt [options]\n";
     for (const CommandLineOption& o : table)
-        out += fmt::format("  {:<{}}{}{}\n", leftOf(o), width, o.Help, o.Implemented ? "" : " (not available yet)");
+        out += fmt::format("  {:<{}}{}\n", leftOf(o), width, o.Help);
     return out;
 }
 

@@ -43,13 +43,12 @@ struct CommandLineOptions {
     bool ShowVersion = false;
 };
 
-/// One row of the option table: the option, its value's name (empty for a flag), its
-/// help line, and whether this build serves it yet.
+/// One row of the option table: the option, its value's name (empty for a flag) and its
+/// help line.
 struct CommandLineOption {
     std::string_view Name;
     std::string_view ValueName;
     std::string_view Help;
-    bool Implemented = false;
     /// Stores the value; returns an error text, empty when the value is good.
     std::string (*Store)(CommandLineOptions& options, std::string_view value) = nullptr;
 };

@@ -16,16 +16,6 @@ namespace {
 
 using Type = KeyValueStore::ValueType;
 
-const char* TypeName(Type type) {
-    switch (type) {
-        case Type::Int: return "int";
-        case Type::Float: return "float";
-        case Type::String: return "string";
-        case Type::None: break;
-    }
-    return "deleted";
-}
-
 std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -128,7 +118,7 @@ CommitJournal::Marker CommitJournal::ParseMarker(const std::string& line, std::s
 }
 
 std::string CommitJournal::FormatLine(const std::string& key, KeyValueStore::ValueType type, const std::string& text) {
-    return fmt::format("{}\t{}\t{}\n", TypeName(type), Escape(key), Escape(text));
+    return fmt::format("{}\t{}\t{}\n", KeyValueStore::TypeName(type), Escape(key), Escape(text));
 }
 
 bool CommitJournal::ParseLine(const std::string& line, KeyValueStore::Entry& out) {
@@ -137,14 +127,8 @@ bool CommitJournal::ParseLine(const std::string& line, KeyValueStore::Entry& out
     if (second == std::string::npos) return false;
     const std::string type = line.substr(0, first);
     out.Type = Type::None;
-    bool known = false;
-    for (Type t : {Type::None, Type::Int, Type::Float, Type::String})
-        if (type == TypeName(t)) {
-            out.Type = t;
-            known = true;
-        }
-    return known && Unescape(line.substr(first + 1, second - first - 1), out.Key) &&
-           Unescape(line.substr(second + 1), out.Text);
+    return KeyValueStore::TypeFromName(type, out.Type) &&
+           Unescape(line.substr(first + 1, second - first - 1), out.Key) && Unescape(line.substr(second + 1), out.Text);
 }
 
 }  // namespace Brackenholt

@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: game code records and replays through RunCapture.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/app/RunRecorder.h is private to the engine layer (src/platform)"
+#endif
 #include <cstdint>
 #include <fstream>
 #include <string>

@@ -29,25 +29,6 @@ constexpr std::uint64_t kMostFrames = std::uint64_t{1} << 24;
 constexpr int kDeepestNesting = 32;
 static_assert(static_cast<int>(InputEvent::Type::Quit) == kKinds - 1, "a name for every kind of input event");
 
-const char* TypeName(Type type) {
-    switch (type) {
-        case Type::Int: return "int";
-        case Type::Float: return "float";
-        case Type::String: return "string";
-        case Type::None: break;
-    }
-    return "none";
-}
-
-bool TypeFromName(const std::string& name, Type& out) {
-    for (Type t : {Type::None, Type::Int, Type::Float, Type::String})
-        if (name == TypeName(t)) {
-            out = t;
-            return true;
-        }
-    return false;
-}
-
 // Whether the text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
@@ -262,7 +243,7 @@ void ReadLine(Reader& r, const ordered_json& j, bool first, RunRecording& out) {
             for (const ordered_json& e : *store) {
                 if (!e.is_object()) return r.Fail("a store entry that is not an object");
                 KeyValueStore::Entry entry{r.Bytes(e, "key"), Type::None, r.Bytes(e, "value")};
-                if (!TypeFromName(r.Text(e, "type"), entry.Type) || entry.Type == Type::None)
+                if (!KeyValueStore::TypeFromName(r.Text(e, "type"), entry.Type) || entry.Type == Type::None)
                     return r.Fail("a store entry of no known type");
                 out.StoreAtStart.push_back(std::move(entry));
             }
@@ -283,7 +264,7 @@ void ReadLine(Reader& r, const ordered_json& j, bool first, RunRecording& out) {
         const ordered_json* w = r.Object(j, "write");
         if (!w) return;
         RunRecording::Write write{r.Count(j, "frame"), r.Bytes(*w, "key"), Type::None, r.Bytes(*w, "value")};
-        if (!TypeFromName(r.Text(*w, "type"), write.Type)) return r.Fail("a write of no known type");
+        if (!KeyValueStore::TypeFromName(r.Text(*w, "type"), write.Type)) return r.Fail("a write of no known type");
         out.Writes.push_back(std::move(write));
     } else if (j.contains("end")) {
         const ordered_json* end = r.Object(j, "end");
@@ -304,7 +285,8 @@ void ReadLine(Reader& r, const ordered_json& j, bool first, RunRecording& out) {
 std::string RunRecording::HeaderLine() const {
     ordered_json store = ordered_json::array();
     for (const KeyValueStore::Entry& e : StoreAtStart)
-        store.push_back(ordered_json{{"key", BytesJson(e.Key)}, {"type", TypeName(e.Type)}, {"value", BytesJson(e.Text)}});
+        store.push_back(ordered_json{
+            {"key", BytesJson(e.Key)}, {"type", KeyValueStore::TypeName(e.Type)}, {"value", BytesJson(e.Text)}});
     return Line(ordered_json{{"brackenholt_recording", Format}, {"version", Version},      {"seed", Seed},
                              {"options", OptionsJson(Options)},  {"store_commits", StoreCommits}, {"store", store}});
 }
@@ -326,7 +308,8 @@ std::string RunRecording::EventLine(const Event& event) {
 }
 
 std::string RunRecording::WriteLine(const Write& write) {
-    ordered_json w{{"key", BytesJson(write.Key)}, {"type", TypeName(write.Type)}, {"value", BytesJson(write.Text)}};
+    ordered_json w{
+        {"key", BytesJson(write.Key)}, {"type", KeyValueStore::TypeName(write.Type)}, {"value", BytesJson(write.Text)}};
     return Line(ordered_json{{"frame", write.Frame}, {"write", w}});
 }
 
@@ -389,7 +372,8 @@ bool RunRecording::ReadFile(const std::string& path, RunRecording& out, std::str
 
 std::string RunRecording::Describe(const Write& write) {
     if (write.Type == Type::None) return fmt::format("{} deleted at frame {}", write.Key, write.Frame);
-    return fmt::format("{} = {} ({}) at frame {}", write.Key, write.Text, TypeName(write.Type), write.Frame);
+    return fmt::format("{} = {} ({}) at frame {}", write.Key, write.Text, KeyValueStore::TypeName(write.Type),
+                       write.Frame);
 }
 
 }  // namespace Brackenholt

@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: thrown and caught inside content loading, which reports it as a line of text.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/content/ContentError.h is private to the engine layer (src/platform)"
+#endif
 #include <stdexcept>
 #include <string>
 

@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: the JSON side of content loading; game code reads content through ContentNode.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/content/ContentJson.h is private to the engine layer (src/platform)"
+#endif
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 

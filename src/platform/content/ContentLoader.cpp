@@ -14,6 +14,7 @@
 #include "platform/content/TemplateAsset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/WorldAccess.h"
 
 namespace Brackenholt {
 
@@ -322,14 +323,14 @@ void ContentLibrary::AddScene(const std::string& name, const std::string& file) 
 void ContentLibrary::BuildLive(const Scene& scene, World& world) {
     ObjectTreeBuilder builder(*this, world, scene.File, false);
     try {
-        World::DeferCreateHooks defer(world);
+        WorldAccess::DeferCreateHooks defer(world);
         builder.BuildScene(scene.Doc);
         builder.ResolveReferences();
     } catch (const std::exception& e) {
         // Checked at start-up, so this cannot happen; still, nothing may escape into the frame.
         std::fprintf(stderr, "brackenholt: %s\n", e.what());
     }
-    for (GameObject* root : builder.Roots()) world.RunCreateHooks(*root);
+    for (GameObject* root : builder.Roots()) WorldAccess::RunCreateHooks(world, *root);
 }
 
 }  // namespace

@@ -42,11 +42,6 @@ bool IsReferenceKind(FieldKind kind) {
     return kind == FieldKind::Object || kind == FieldKind::ObjectList || kind == FieldKind::Component;
 }
 
-std::string TargetName(const FieldInfo& f) {
-    const ComponentType* t = ComponentRegistry::Instance().Find(f.TargetId);
-    return t ? t->Name : f.TargetType;
-}
-
 }  // namespace
 
 ObjectTreeBuilder::ObjectTreeBuilder(ContentResolver& resolver, World& world, std::string file, bool prototype)
@@ -359,7 +354,7 @@ void ObjectTreeBuilder::ResolveComponentField(const PendingRef& ref) {
         if (!found && c->Type() == type.Id) found = c.get();
     if (!found) Fail(ref.Path, ref.Label, "no " + type.Name + " on " + where);
     if (!ref.Field->Accepts(found))
-        Fail(ref.Path, ref.Label, "a " + type.Name + " does not fit a reference to " + TargetName(*ref.Field));
+        Fail(ref.Path, ref.Label, "a " + type.Name + " does not fit a reference to " + ref.Field->TargetTypeName());
     slot.Object = target->Handle();
     slot.Target = found;
 }

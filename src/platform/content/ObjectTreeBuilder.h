@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: game code loads content through ContentLoader.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/content/ObjectTreeBuilder.h is private to the engine layer (src/platform)"
+#endif
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>

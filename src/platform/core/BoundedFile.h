@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: game code reads files only through the engine's loaders.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/core/BoundedFile.h is private to the engine layer (src/platform)"
+#endif
 #include <cstddef>
 #include <string>
 

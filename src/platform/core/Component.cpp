@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/WorldAccess.h"
 
 namespace Brackenholt {
 
@@ -10,7 +11,7 @@ Engine& Component::GetEngine() const { return mObject->GetWorld().GetEngine(); }
 bool Component::IsDestroyed() const { return mObject->IsDestroyed(); }
 
 void Component::SetUpdating(bool updating) {
-    if (mObject) mObject->GetWorld().SetUpdating(*this, updating);
+    if (mObject) WorldAccess::SetUpdating(mObject->GetWorld(), *this, updating);
     else mUpdating = updating;
 }
 

@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: World's lookups by type are built on it; game code reaches it only through World.h.
+#if !defined(BRACKENHOLT_ENGINE_INTERNAL) && !defined(BRACKENHOLT_INCLUDING_COMPONENT_INDEX)
+#error "platform/core/ComponentIndex.h is private to the engine layer (src/platform)"
+#endif
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -41,6 +41,12 @@ std::vector<const ComponentType*> ComponentRegistry::All() const {
     return out;
 }
 
+std::string FieldInfo::TargetTypeName() const {
+    if (Kind != FieldKind::Component) return TargetType;
+    const ComponentType* t = ComponentRegistry::Instance().Find(TargetId);
+    return t ? t->Name : std::string("component");
+}
+
 const char* FieldKindName(FieldKind kind) {
     switch (kind) {
         case FieldKind::Bool: return "bool";

@@ -39,12 +39,6 @@ public:
     const ComponentType* Find(TypeId id) const;
     std::vector<const ComponentType*> All() const;
 
-    template <class T>
-    static std::string NameOf() {
-        const ComponentType* t = Instance().Find(TypeIdOf<T>());
-        return t ? t->Name : std::string("component");
-    }
-
 private:
     std::unordered_map<std::string, ComponentType*> mByName;
     std::unordered_map<TypeId, ComponentType*> mById;

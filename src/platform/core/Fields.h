@@ -56,7 +56,7 @@ struct NumberRange {
 struct FieldInfo {
     std::string Name;
     FieldKind Kind = FieldKind::Int;
-    /// The component type a Component field accepts, or the asset type of an Asset field.
+    /// The asset type of an Asset or AssetList field (a Component field's type: TargetTypeName).
     std::string TargetType;
     std::function<void*(Component&)> Address;
     std::function<void(Component& dst, const Component& src)> Copy;
@@ -64,7 +64,8 @@ struct FieldInfo {
     std::function<bool(const Component*)> Accepts;
     /// For Asset and AssetList fields: store (or append) a loaded asset of TargetType.
     std::function<void(Component&, std::shared_ptr<const void>)> StoreAsset;
-    /// The C++ type a Component field accepts (TargetType may be read before it registers).
+    /// The C++ type a Component field accepts. Its name is looked up when asked for: fields are
+    /// declared during static registration, when that type may not have registered yet.
     TypeId TargetId = 0;
     /// For AssetList fields: empty the list (so that content can replace it, not append).
     std::function<void(Component&)> ClearAssets;
@@ -73,6 +74,9 @@ struct FieldInfo {
     std::function<void(Component&, int)> SetEnum;
     /// For number fields (int, float, vectors, colours, lists of vectors).
     NumberRange Range;
+
+    /// The name of the component type or asset type the field takes, for messages.
+    std::string TargetTypeName() const;
 };
 
 template <class T>
@@ -113,7 +117,6 @@ public:
         };
         if constexpr (IsRef<M>::value) {
             using T = typename IsRef<M>::Target;
-            f.TargetType = TypeLabel<T>();
             f.TargetId = TypeIdOf<T>();
             f.Accepts = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         } else if constexpr (IsAssetRef<M>::value) {
@@ -180,20 +183,7 @@ private:
         else static_assert(sizeof(M) == 0, "this member type cannot be a declared field");
     }
 
-    template <class T>
-    static std::string TypeLabel();
-
     std::vector<FieldInfo>& mOut;
 };
 
-}  // namespace Brackenholt
-
-#include "platform/core/ComponentRegistry.h"
-
-namespace Brackenholt {
-template <class C>
-template <class T>
-std::string FieldList<C>::TypeLabel() {
-    return ComponentRegistry::NameOf<T>();
-}
 }  // namespace Brackenholt

@@ -4,6 +4,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/WorldAccess.h"
 
 namespace Brackenholt {
 
@@ -16,7 +17,7 @@ void GameObject::SetTag(std::string tag) {
     if (tag == mTag) return;
     std::string old = std::move(mTag);
     mTag = std::move(tag);
-    if (!mPrototype) mWorld->OnTagChanged(*this, old);
+    if (!mPrototype) WorldAccess::OnTagChanged(*mWorld, *this, old);
 }
 
 void GameObject::SetLayer(int layer) {
@@ -36,7 +37,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = !mPrototype && !mDestroyed && parentActive && mActiveSelf;
     if (now == mActiveInHierarchy) return;
     mActiveInHierarchy = now;
-    if (now) mWorld->OnActivated(*this);
+    if (now) WorldAccess::OnActivated(*mWorld, *this);
     for (auto& c : mComponents) {
         if (!c->mCreated) continue;
         if (now) c->OnEnable();
@@ -168,8 +169,12 @@ Component* GameObject::AddComponent(const ComponentType& type) {
     BH_ASSERT(type.Create, "abstract component types cannot be added");
     auto component = type.Create();
     Component* raw = component.get();
-    mWorld->AttachComponent(*this, std::move(component), type.Id, type.Callbacks);
+    Attach(std::move(component), type.Id, type.Callbacks);
     return raw;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, TypeId type, unsigned callbacks) {
+    WorldAccess::AttachComponent(*mWorld, *this, std::move(component), type, callbacks);
 }
 
 void GameObject::BindSubscription(Subscription s) {

@@ -123,6 +123,7 @@ private:
     GameObject(World& world, std::uint32_t slot, std::uint32_t generation, std::string name);
     void NotifyTransformChanged();
     void UpdateActiveInHierarchy(bool parentActive);
+    void Attach(std::unique_ptr<Component> component, TypeId type, unsigned callbacks);
 
     World* mWorld;
     std::uint32_t mSlot;
@@ -159,7 +160,7 @@ T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto component = std::make_unique<T>();
     T* raw = component.get();
-    mWorld->AttachComponent(*this, std::move(component), TypeIdOf<T>(), CallbacksOf<T>());
+    Attach(std::move(component), TypeIdOf<T>(), CallbacksOf<T>());
     return raw;
 }
 

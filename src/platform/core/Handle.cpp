@@ -1,6 +1,7 @@
 #include "platform/core/Handle.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/WorldAccess.h"
 
 namespace Brackenholt {
 
@@ -9,7 +10,7 @@ ObjectHandle::ObjectHandle(const GameObject* object) {
 }
 
 GameObject* ObjectHandle::GetEvenIfDestroyed() const {
-    return mWorld ? mWorld->Resolve(mIndex, mGeneration) : nullptr;
+    return mWorld ? WorldAccess::Resolve(*mWorld, mIndex, mGeneration) : nullptr;
 }
 
 GameObject* ObjectHandle::Get() const {

@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: game code reads content through ContentNode.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/core/JsonDepth.h is private to the engine layer (src/platform)"
+#endif
 #include <string_view>
 
 namespace Brackenholt {

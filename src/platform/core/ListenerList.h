@@ -1,4 +1,9 @@
 #pragma once
+// Private to the engine layer: the signals are built on it; game code reaches it only through
+// Signal.h and ObservableValue.h.
+#if !defined(BRACKENHOLT_ENGINE_INTERNAL) && !defined(BRACKENHOLT_INCLUDING_LISTENER_LIST)
+#error "platform/core/ListenerList.h is private to the engine layer (src/platform)"
+#endif
 #include <algorithm>
 #include <cstdint>
 #include <deque>

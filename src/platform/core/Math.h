@@ -64,6 +64,18 @@ struct Rect {
         return x <= o.x + o.w && o.x <= x + w && y <= o.y + o.h && o.y <= y + h;
     }
     constexpr bool operator==(const Rect&) const = default;
+
+    /// The smallest rectangle holding the four corners of a turned quad.
+    static constexpr Rect AroundCorners(const Vec2 corners[4]) {
+        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+        for (int i = 1; i < 4; ++i) {
+            minX = corners[i].x < minX ? corners[i].x : minX;
+            maxX = corners[i].x > maxX ? corners[i].x : maxX;
+            minY = corners[i].y < minY ? corners[i].y : minY;
+            maxY = corners[i].y > maxY ? corners[i].y : maxY;
+        }
+        return Rect{minX, minY, maxX - minX, maxY - minY};
+    }
 };
 
 inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;

@@ -2,7 +2,9 @@
 #include <functional>
 #include <memory>
 
+#define BRACKENHOLT_INCLUDING_LISTENER_LIST  // the one way in from outside the engine
 #include "platform/core/ListenerList.h"
+#undef BRACKENHOLT_INCLUDING_LISTENER_LIST
 
 namespace Brackenholt {
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
 
+#define BRACKENHOLT_INCLUDING_LISTENER_LIST  // the one way in from outside the engine
 #include "platform/core/ListenerList.h"
+#undef BRACKENHOLT_INCLUDING_LISTENER_LIST
 
 namespace Brackenholt {
 

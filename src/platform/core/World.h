@@ -6,7 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#define BRACKENHOLT_INCLUDING_COMPONENT_INDEX  // the one way in from outside the engine
 #include "platform/core/ComponentIndex.h"
+#undef BRACKENHOLT_INCLUDING_COMPONENT_INDEX
 #include "platform/core/Handle.h"
 #include "platform/core/TypeId.h"
 
@@ -41,20 +43,6 @@ public:
     /// the copy; references outside it are kept. The copy takes the original's active flag.
     /// Inside a DeferCreateHooks scope its OnCreate calls wait for RunCreateHooks too.
     GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
-    /// Calls OnCreate of every component in the subtree that has not had it (content loading
-    /// creates whole trees first, then lets them wake).
-    void RunCreateHooks(GameObject& root);
-    /// While one is alive, components added to objects wait for RunCreateHooks.
-    class DeferCreateHooks {
-    public:
-        explicit DeferCreateHooks(World& w) : mWorld(w) { ++mWorld.mDeferCreate; }
-        ~DeferCreateHooks() { --mWorld.mDeferCreate; }
-        DeferCreateHooks(const DeferCreateHooks&) = delete;
-        DeferCreateHooks& operator=(const DeferCreateHooks&) = delete;
-
-    private:
-        World& mWorld;
-    };
     /// A root object that scene loads leave alone.
     void SetPersistent(GameObject& root);
     void Destroy(GameObject& object);
@@ -89,6 +77,11 @@ public:
     /// Whether the freeze holds this object now (the scene is frozen and its root is not persistent).
     bool IsHeld(const GameObject& object) const;
 
+private:
+    // The engine's own calls: the engine runs the frame stages; content loading, objects,
+    // components and handles reach the rest through WorldAccess (private to the engine layer).
+    friend class Engine;
+    friend class WorldAccess;
     // Frame stages, called by the engine in order.
     void RunStarts();
     void RunUpdates();
@@ -108,7 +101,21 @@ public:
     // Used by Component::SetUpdating.
     void SetUpdating(Component& component, bool updating);
 
-private:
+    /// Calls OnCreate of every component in the subtree that has not had it (content loading
+    /// creates whole trees first, then lets them wake).
+    void RunCreateHooks(GameObject& root);
+    /// While one is alive, components added to objects wait for RunCreateHooks.
+    class DeferCreateHooks {
+    public:
+        explicit DeferCreateHooks(World& w) : mWorld(w) { ++mWorld.mDeferCreate; }
+        ~DeferCreateHooks() { --mWorld.mDeferCreate; }
+        DeferCreateHooks(const DeferCreateHooks&) = delete;
+        DeferCreateHooks& operator=(const DeferCreateHooks&) = delete;
+
+    private:
+        World& mWorld;
+    };
+
     struct Slot {
         std::unique_ptr<GameObject> Object;
         std::uint32_t Generation = 1;

@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: an ImGui adapter; game code draws through DebugGui.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/debug/ImGuiDebugBackend.h is private to the engine layer (src/platform)"
+#endif
 #include <vector>
 
 #include "platform/debug/DebugGuiBackend.h"

@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: an SDL adapter, inside SdlInputSource.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/input/SdlGamepad.h is private to the engine layer (src/platform)"
+#endif
 #include <cstdint>
 #include <vector>
 

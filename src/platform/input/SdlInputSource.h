@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: an SDL adapter; the platform installs it (Platform.h).
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/input/SdlInputSource.h is private to the engine layer (src/platform)"
+#endif
 #include <cstdint>
 #include <memory>
 

@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: game code reaches physics through PhysicsWorld, bodies and colliders.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/physics/PhysicsBackend.h is private to the engine layer (src/platform)"
+#endif
 #include <cstddef>
 #include <memory>
 

@@ -1,4 +1,8 @@
 #pragma once
+// Private to the engine layer: part of the physics backend.
+#ifndef BRACKENHOLT_ENGINE_INTERNAL
+#error "platform/physics/SensorGrid.h is private to the engine layer (src/platform)"
+#endif
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_polygon_shape.h>

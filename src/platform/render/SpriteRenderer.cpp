@@ -78,14 +78,7 @@ const Vec2* SpriteRenderer::TransformCorners() const {
 bool SpriteRenderer::WorldBounds(Rect& out) const {
     const Vec2* corners = TransformCorners();
     if (!corners) return false;
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, corners[i].x);
-        maxX = std::max(maxX, corners[i].x);
-        minY = std::min(minY, corners[i].y);
-        maxY = std::max(maxY, corners[i].y);
-    }
-    out = Rect{minX, minY, maxX - minX, maxY - minY};
+    out = Rect::AroundCorners(corners);
     return true;
 }
 

@@ -93,14 +93,7 @@ bool Tilemap::WorldBounds(Rect& out) const {
     const Vec2 corners[4] = {o.TransformPoint({0, 0}), o.TransformPoint({static_cast<float>(size.x), 0}),
                              o.TransformPoint({static_cast<float>(size.x), static_cast<float>(size.y)}),
                              o.TransformPoint({0, static_cast<float>(size.y)})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, corners[i].x);
-        maxX = std::max(maxX, corners[i].x);
-        minY = std::min(minY, corners[i].y);
-        maxY = std::max(maxY, corners[i].y);
-    }
-    out = Rect{minX, minY, maxX - minX, maxY - minY};
+    out = Rect::AroundCorners(corners);
     return true;
 }
 

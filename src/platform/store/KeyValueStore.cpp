@@ -102,6 +102,25 @@ void KeyValueStore::Committed(const std::string& key, ValueType type, const std:
         mObserver(key, type, text);
 }
 
+const char* KeyValueStore::TypeName(ValueType type) {
+    switch (type) {
+        case ValueType::Int: return "int";
+        case ValueType::Float: return "float";
+        case ValueType::String: return "string";
+        case ValueType::None: break;
+    }
+    return "none";
+}
+
+bool KeyValueStore::TypeFromName(std::string_view name, ValueType& out) {
+    for (ValueType t : {ValueType::None, ValueType::Int, ValueType::Float, ValueType::String})
+        if (name == TypeName(t)) {
+            out = t;
+            return true;
+        }
+    return false;
+}
+
 std::string KeyValueStore::FormatInt(int value) { return fmt::format("{}", value); }
 
 std::string KeyValueStore::FormatFloat(float value) { return fmt::format("{}", value); }

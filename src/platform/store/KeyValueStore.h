@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,11 @@ public:
     /// The text forms of Entry.
     static std::string FormatInt(int value);
     static std::string FormatFloat(float value);
+    /// The name of a value type in files that list writes: "int", "float", "string", and
+    /// "none" for a deleted key.
+    static const char* TypeName(ValueType type);
+    /// The type of such a name; false for a name of no type.
+    static bool TypeFromName(std::string_view name, ValueType& out);
 
 protected:
     /// To be called by each store for every write its storage took (a deleted key with

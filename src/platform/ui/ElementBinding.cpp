@@ -41,7 +41,7 @@ void BindComponent(Component& c, std::vector<std::string>& errors) {
                 ref.Object = found->Object().Handle();
                 ref.Target = found;
             } else {
-                errors.push_back(type->Name + "." + f.Name + ": no child \"" + f.Name + "\" with a " + f.TargetType);
+                errors.push_back(type->Name + "." + f.Name + ": no child \"" + f.Name + "\" with a " + f.TargetTypeName());
             }
         } else if (f.Kind == FieldKind::Object) {
             auto& handle = *static_cast<ObjectHandle*>(addr);

@@ -9,7 +9,13 @@ void PanelElement::Show() {
     OnShown();
 }
 
-void PanelElement::Hide() { Object().SetActive(false); }
+void PanelElement::Hide() {
+    bool wasShown = IsShown();
+    Object().SetActive(false);
+    // Not from OnDeactivated: activating another element while this one's deactivation is
+    // still walking the hierarchy would leave the two trees half switched.
+    if (wasShown) OnHidden();
+}
 
 bool PanelElement::IsShown() const { return Object().ActiveInHierarchy(); }
 
@@ -20,6 +26,8 @@ void PanelElement::OnEnable() {
     }
     OnActivated();
 }
+
+void PanelElement::OnDisable() { OnDeactivated(); }
 
 void PanelElement::OnDestroy() { OnBeforeDestroy(); }
 

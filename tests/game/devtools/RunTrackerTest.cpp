@@ -40,14 +40,7 @@ public:
     void Raise(const std::string& key, int levels) {
         for (int i = 0; i < levels; ++i) Upgrades().Find(key)->Upgrade();
     }
-    GameObject& SpawnBoss(Vec2 at) {
-        GameObject* prototype = FindTemplate(mHost.GetEngine(), "MiniBoss");
-        if (!prototype) throw std::runtime_error("no MiniBoss template");
-        GameObject* boss = mHost.GetWorld().Instantiate(*prototype);
-        boss->SetPosition(Vec3{at, 0});
-        boss->SetActive(true);
-        return *boss;
-    }
+    GameObject& SpawnBoss(Vec2 at) { return mHost.SpawnTemplate("MiniBoss", at); }
     nlohmann::json Game() const { return nlohmann::json::parse(mRuns->GameJson()); }
     nlohmann::json Runs() const { return nlohmann::json::parse(mRuns->RunsJson()); }
 
@@ -112,6 +105,7 @@ TEST_F(RunTrackerTest, ABossIsMetInViewAndKilledOnlyWhenItGoesWithoutHitPoints) 
 TEST_F(RunTrackerTest, AChestCountsWhenItsPanelOpensAndAgainWhenItsButtonConfirmsIt) {
     auto* hud = mHost.Services().Panels->Get<UIGamePanel>();
     ASSERT_NE(hud, nullptr);
+    hud->ExpUpgradePanel->Hide();  // a chest waits for the choice on screen
     UIGamePanel::OpenTreasurePanel.Trigger();
     mHost.Step(2);
     EXPECT_EQ(Game()["chests_opened"], 1);
@@ -121,6 +115,29 @@ TEST_F(RunTrackerTest, AChestCountsWhenItsPanelOpensAndAgainWhenItsButtonConfirm
     mHost.Step();
     EXPECT_EQ(Game()["chests_opened"], 1);
     EXPECT_EQ(Game()["chests_confirmed"], 1);
+}
+
+// Scene names come from content and the command line; the report is written at exit, where
+// text that is not JSON would stop the game.
+TEST_F(RunTrackerTest, NamesWithQuotesControlCharactersOrBrokenUtf8StillMakeJson) {
+    struct Case {
+        std::string Name;
+        std::string Written;
+    };
+    const std::vector<Case> cases = {
+        {"Say \"hi\"\\", "Say \"hi\"\\"},
+        {std::string("Bell\x07Tab\tLine\n", 14), std::string("Bell\x07Tab\tLine\n", 14)},
+        {"Half \xE6\x97", "Half \xEF\xBF\xBD"},  // a cut character becomes one replacement character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        mHost.GetWorld().RegisterScene(c.Name, [](World&) {});
+        mHost.GetWorld().LoadScene(c.Name);
+        mHost.Step(1);
+        nlohmann::json game = nlohmann::json::parse(mRuns->GameJson(), nullptr, false);
+        ASSERT_FALSE(game.is_discarded()) << mRuns->GameJson();
+        EXPECT_EQ(game["scene"], c.Written);
+    }
 }
 
 }  // namespace

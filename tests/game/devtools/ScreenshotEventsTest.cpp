@@ -39,14 +39,7 @@ public:  // the cases' causes use the helpers
     }
     Renderer& Render() { return *mHost.Services().Render; }
     PanelManager& Panels() { return *mHost.Services().Panels; }
-    GameObject& SpawnBoss(Vec2 at = Vec2{1, 0}) {
-        GameObject* prototype = FindTemplate(mHost.GetEngine(), "MiniBoss");
-        if (!prototype) throw std::runtime_error("no MiniBoss template");
-        GameObject* boss = mHost.GetWorld().Instantiate(*prototype);
-        boss->SetPosition(Vec3{at, 0});
-        boss->SetActive(true);
-        return *boss;
-    }
+    GameObject& SpawnBoss(Vec2 at = Vec2{1, 0}) { return mHost.SpawnTemplate("MiniBoss", at); }
     /// Runs until the event has happened `count` times; false if it did not within a second.
     bool StepUntilCount(const std::string& event, int count) {
         return mHost.StepUntil([&] { return mEvents->Count(event) >= count; }, 60);

@@ -6,6 +6,7 @@
 #include "game/pickups/FieldScene.h"
 #include "pickups/Bomb.h"
 #include "pickups/Coin.h"
+#include "pickups/DropTable.h"
 #include "pickups/Exp.h"
 #include "pickups/GetAllExp.h"
 #include "pickups/HP.h"
@@ -108,7 +109,7 @@ TEST_F(DropTableTest, DrawsInOrderDropsAtMostOneAndKeepsOneHeartBombAndMagnet) {
 
         std::vector<int> before = Counts();
         Random rng = GetEngine().Rng();
-        Global::GeneratePowerUp(dead, c.Chest);
+        DropTable::Drop(dead, c.Chest);
         std::vector<int> expected = before;
         if (c.Drops != Nothing) ++expected[c.Drops];
         EXPECT_EQ(Counts(), expected);
@@ -120,7 +121,7 @@ TEST_F(DropTableTest, TheDropLiesWhereTheEnemyDiedAndIsActive) {
     Global::ExpPercent = 2;
     GameObject& dead = *GetWorld().CreateObject("DeadEnemy");
     dead.SetPosition({-3, 2, 0});
-    Global::GeneratePowerUp(dead, false);
+    DropTable::Drop(dead, false);
     std::vector<Exp*> drops = GetWorld().FindAll<Exp>();
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(drops[0]->Object().Position(), (Vec3{-3, 2, 0}));

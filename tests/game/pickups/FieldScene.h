@@ -44,12 +44,7 @@ protected:
 
     /// A copy of a template, placed at `at` and activated.
     GameObject& Spawn(const std::string& templateName, Vec2 at) {
-        GameObject* prototype = FindTemplate(GetEngine(), templateName);
-        if (!prototype) throw std::runtime_error("no template " + templateName);
-        GameObject* copy = GetWorld().Instantiate(*prototype);
-        copy->SetPosition(Vec3{at, 0});
-        copy->SetActive(true);
-        return *copy;
+        return mHost->SpawnTemplate(templateName, at);
     }
     /// A slime that stands still, with plenty of hit points so that it outlives its hits.
     Enemy& SpawnEnemy(Vec2 at, float hp = 100) {

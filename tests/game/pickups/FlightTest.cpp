@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/pickups/FieldScene.h"
 #include "pickups/PowerUp.h"
+#include "platform/core/PauseClaim.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -99,6 +101,23 @@ TEST_F(FlightTest, TheCollectingAreaStartsFlightsButAHeartStaysAtFullHealth) {
             Step();
         }
     }
+}
+
+TEST_F(FlightTest, APausedRunCollectsNothingAndItsFlightsStandStill) {
+    PowerUp& exp = SpawnPickup("Exp", {0.3f, 0});
+    ObjectHandle handle = exp.Object().Handle();
+    exp.SetFlyingToPlayer(true);
+    int exp0 = Global::Exp.Value();
+    {
+        PauseClaim pause = GetEngine().GetTime().ClaimPause("a panel");
+        Step(30);
+        EXPECT_TRUE(handle.IsAlive()) << "collected under a pausing panel";
+        EXPECT_EQ(Global::Exp.Value(), exp0);
+        EXPECT_EQ(exp.Object().Position().x, 0.3f);
+    }
+    Step();
+    EXPECT_FALSE(handle.IsAlive());
+    EXPECT_EQ(Global::Exp.Value(), exp0 + 1);
 }
 
 TEST_F(FlightTest, TheCollectingAreaFollowsItsRadiusAndOnlyTouchesPickupsOnScreen) {

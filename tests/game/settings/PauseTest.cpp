@@ -112,7 +112,6 @@ TEST_F(PauseTest, OpenedOverALevelUpChoiceItGivesBackTheChoicesStandstill) {
     KeyAndStep(Key::Escape);  // the button itself is hidden under the choice
     UIPausePanel* pause = Panels().Get<UIPausePanel>();
     ASSERT_NE(pause, nullptr);
-    EXPECT_EQ(pause->TimeScaleBefore(), 0);
     TapAndStep(pause->BtnResume->Object());
     EXPECT_EQ(Panels().Get<UIPausePanel>(), nullptr);
     EXPECT_EQ(Clock().TimeScale(), 0) << "the choice is still to be made";

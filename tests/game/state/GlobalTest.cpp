@@ -147,25 +147,23 @@ TEST_F(GlobalTest, StartUpRunsItsStepsInOrder) {
     auto* panels = GetEngine().AddService(std::make_unique<PanelManager>(GetEngine()));
     panels->SetReferenceResolution(800, 600, 1);
     Canvas* root = panels->Root().GetComponent<Canvas>();
+    // The moment the stored maximum arrives shows what start-up has done before it.
     struct Seen {
         bool Called = false, RepeatModeOn = false, UiConfigured = false, RegistryUsed = false;
-        int MaxHP = 0;
     } seen;
-    Global::InitAssetLoader = [&] {
-        seen = Seen{true, Sound().RepeatMode, root->ReferenceResolution.x != 800, Global::Level.SubscriberCount() > 0,
-                    Global::MaxHP.Value()};
-    };
+    ScopedSubscription probe = Global::MaxHP.Register([&](int value) {
+        if (value == 5 && !seen.Called)
+            seen = Seen{true, Sound().RepeatMode, root->ReferenceResolution.x == 1920, Global::Level.SubscriberCount() > 0};
+    });
     testing::internal::CaptureStdout();
     StartGame();
     std::string printed = testing::internal::GetCapturedStdout();
-    Global::InitAssetLoader = {};
 
     EXPECT_TRUE(Sound().RepeatMode);
     EXPECT_EQ(Sound().RepeatWindow, 10);
     ASSERT_TRUE(seen.Called);
     EXPECT_TRUE(seen.RepeatModeOn);
-    EXPECT_FALSE(seen.UiConfigured) << "the asset loader comes before the UI root";
-    EXPECT_EQ(seen.MaxHP, 3) << "the store is read after the UI is set up";
+    EXPECT_TRUE(seen.UiConfigured) << "the store is read after the UI is set up";
     EXPECT_FALSE(seen.RegistryUsed) << "the registry is created last";
     EXPECT_EQ(root->ReferenceResolution.x, 1920);
     EXPECT_EQ(root->ReferenceResolution.y, 1080);

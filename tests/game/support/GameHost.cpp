@@ -5,6 +5,7 @@
 
 #include "flow/GameBootstrap.h"
 #include "platform/audio/RecordingAudio.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/UiSystem.h"
@@ -55,6 +56,15 @@ void GameHost::TapPixels(Vec2 pixels) {
 }
 
 void GameHost::Tap(const GameObject& uiObject) { TapPixels(ScreenCentreOf(uiObject)); }
+
+GameObject& GameHost::SpawnTemplate(const std::string& templateName, Vec2 at) {
+    GameObject* prototype = FindTemplate(*mEngine, templateName);
+    if (!prototype) throw std::runtime_error("no template " + templateName);
+    GameObject* copy = GetWorld().Instantiate(*prototype);
+    copy->SetPosition(Vec3{at, 0});
+    copy->SetActive(true);
+    return *copy;
+}
 
 int GameHost::PlayedCount(const std::string& name) const {
     const auto& records = mServices.SoundLog->Records();

@@ -60,6 +60,8 @@ public:
 
     /// How many times a sound was played (not refused) so far.
     int PlayedCount(const std::string& name) const;
+    /// A fresh active copy of the content template at the point; throws when there is none.
+    GameObject& SpawnTemplate(const std::string& templateName, Vec2 at);
 
 private:
     GameHostOptions mOptions;

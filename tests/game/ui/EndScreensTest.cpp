@@ -54,5 +54,18 @@ TEST_F(EndScreensTest, PassPlaysItsSoundOnceAndItsButtonReturnsToTheStart) {
     EXPECT_EQ(Host().PlayedCount("GamePass"), 1);
 }
 
+// A scene load or any other close must not leave the next scene standing still.
+TEST_F(EndScreensTest, EitherScreenLetsTimeRunAgainHoweverItCloses) {
+    Panels().Open<UIGameOverPanel>();
+    EXPECT_EQ(TimeScale(), 0.0f);
+    Panels().Close<UIGameOverPanel>();
+    EXPECT_EQ(TimeScale(), 1.0f);
+
+    Panels().Open<UIGamePassPanel>();
+    EXPECT_EQ(TimeScale(), 0.0f);
+    Panels().Close<UIGamePassPanel>();
+    EXPECT_EQ(TimeScale(), 1.0f);
+}
+
 }  // namespace
 }  // namespace Brackenholt::Testing

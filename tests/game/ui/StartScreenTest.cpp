@@ -9,6 +9,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/ElementBinding.h"
 #include "platform/ui/RectTransform.h"
+#include "support/BuiltContent.h"
 #include "ui/AchivementController.h"
 
 namespace Brackenholt::Testing {
@@ -17,12 +18,7 @@ namespace {
 // Loaded without the game's bootstrap, so that nothing is bound before the check.
 TEST(ScreenTemplates, EveryElementBindsByName) {
     Engine engine;
-    engine.SetContentDir(BRACKENHOLT_CONTENT_DIR);
-    RendererSettings settings;
-    auto installed = Renderer::Install(engine, settings);
-    ASSERT_TRUE(installed.Error.empty()) << installed.Error;
-    ContentLoadResult loaded = LoadContent(engine);
-    ASSERT_TRUE(loaded.Ok()) << loaded.Error;
+    ASSERT_EQ(LoadBuiltContentOnly(engine), "");
 
     for (const char* name : {"UIGameStartPanel", "UIGameOverPanel", "UIGamePassPanel", "AchivementController"}) {
         GameObject* proto = FindTemplate(engine, name);

@@ -101,28 +101,10 @@ TEST(CommandLine, HelpAndVersionPrintToStdoutAndExitZero) {
     EXPECT_EQ(version.Stdout, std::string("brackenholt ") + BRACKENHOLT_VERSION + "\n");
 }
 
-// The options whose features come later are parsed like the others but refused.
-TEST(CommandLine, OptionsNotServedYetAreRefusedByName) {
-    std::vector<CommandLineOption> table = CommandLine::Table();
-    for (CommandLineOption& o : table)
-        if (o.Name == "--seed") o.Implemented = false;
-    CommandLineResult r = CommandLine::Parse(Args{"--headless", "--seed", "4"}, table);
-    EXPECT_FALSE(r.Run);
-    EXPECT_EQ(r.ExitCode, 2);
-    EXPECT_EQ(r.Stderr, "brackenholt: option --seed is not available yet\n");
-    EXPECT_NE(CommandLine::Usage(table).find("not available yet"), std::string::npos);
-
-    // A malformed value is still a usage error.
-    EXPECT_NE(CommandLine::Parse(Args{"--seed", "x"}, table).Stderr.find("usage:"), std::string::npos);
-}
-
-TEST(CommandLine, LaterOptionsParseWhenServed) {
-    std::vector<CommandLineOption> table = CommandLine::Table();
-    for (CommandLineOption& o : table) o.Implemented = true;
+TEST(CommandLine, TheRunAndToolOptionsParse) {
     CommandLineResult r =
         CommandLine::Parse(Args{"--autoplay", "--autoplay-shop", "--runs", "3", "--difficulty", "2", "--screenshot",
-                                "10:a.png", "--screenshot=0:dir/b:c.png", "--record", "rec", "--replay", "rep"},
-                           table);
+                                "10:a.png", "--screenshot=0:dir/b:c.png", "--record", "rec", "--replay", "rep"});
     ASSERT_TRUE(r.Run) << r.Stderr;
     const CommandLineOptions& o = r.Options;
     EXPECT_TRUE(o.Autoplay);
@@ -142,7 +124,7 @@ TEST(CommandLine, LaterOptionsParseWhenServed) {
                                    {"--screenshot", "5:"}};
     for (const Args& args : bad) {
         SCOPED_TRACE(args[0] + " " + args[1]);
-        CommandLineResult e = CommandLine::Parse(args, table);
+        CommandLineResult e = CommandLine::Parse(args);
         EXPECT_EQ(e.ExitCode, 2);
         EXPECT_NE(e.Stderr.find("usage:"), std::string::npos);
     }
@@ -176,20 +158,15 @@ TEST(CommandLine, ScreenshotOnTakesAnEventAnOptionalOccurrenceAndAFile) {
 }
 
 TEST(CommandLine, TheTableHoldsEveryOptionOfTheGame) {
-    const std::vector<std::string> served = {"--headless", "--frames",      "--seed",   "--fixed-dt", "--scene",
-                                             "--data-dir", "--content-dir", "--report", "--version",  "--help",
-                                             "--screenshot", "--runs",     "--autoplay", "--difficulty",
-                                             "--autoplay-shop", "--record", "--replay", "--screenshot-on"};
-    const std::vector<std::string> later;
-    for (const CommandLineOption& o : CommandLine::Table()) {
-        bool isServed = std::find(served.begin(), served.end(), o.Name) != served.end();
-        bool isLater = std::find(later.begin(), later.end(), o.Name) != later.end();
-        EXPECT_TRUE(isServed || isLater) << o.Name << " is in no list";
-        if (isServed) {
-            EXPECT_TRUE(o.Implemented) << o.Name;
-        }
-    }
-    EXPECT_EQ(CommandLine::Table().size(), served.size() + later.size());
+    std::vector<std::string> expected = {"--headless", "--frames",      "--seed",   "--fixed-dt", "--scene",
+                                         "--data-dir", "--content-dir", "--report", "--version",  "--help",
+                                         "--screenshot", "--runs",     "--autoplay", "--difficulty",
+                                         "--autoplay-shop", "--record", "--replay", "--screenshot-on"};
+    std::vector<std::string> table;
+    for (const CommandLineOption& o : CommandLine::Table()) table.emplace_back(o.Name);
+    std::sort(expected.begin(), expected.end());
+    std::sort(table.begin(), table.end());
+    EXPECT_EQ(table, expected);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/WorldAccess.h"
 
 namespace Brackenholt {
 namespace {
@@ -54,7 +55,7 @@ TEST(EngineFrame, PhysicsStepsAreFixedSlicesOfScaledTime) {
         Engine engine;
         auto* counter = engine.AddService(std::make_unique<StepCounter>());
         engine.GetWorld().CreateObject("o")->AddComponent<FrameProbe>()->Log = &log;
-        engine.GetWorld().RunStarts();  // started before the first step, so every step reaches it
+        WorldAccess::RunStarts(engine.GetWorld());  // started before the first step, so every step reaches it
         engine.GetTime().SetTimeScale(c.TimeScale);
         for (int i = 0; i < c.Frames; ++i) engine.RunFrame(c.FrameTime);
         EXPECT_EQ(counter->Steps, c.Steps);

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/core/Signal.h"
+#include "platform/core/WorldAccess.h"
 
 namespace Brackenholt {
 namespace {
@@ -159,7 +160,7 @@ TEST_F(WorldTest, DestroyingAChildAndThenItsParentInOneFrameRemovesEachOnce) {
     parent->Destroy();
     EXPECT_EQ(mWorld.ObjectCount(), 0u);
     mLog.clear();
-    mWorld.FlushDestroyed();
+    WorldAccess::FlushDestroyed(mWorld);
     EXPECT_EQ(mLog, (Names{"parent:destroy", "child:destroy", "grandchild:destroy"}));
     EXPECT_TRUE(mWorld.Roots().empty());
 }
@@ -186,7 +187,7 @@ TEST_F(WorldTest, FindByTypeIsInCreationOrderAndSkipsInactiveDestroyedAndTemplat
 
     // A freed slot is reused by the next object, which still comes last.
     a->Destroy();
-    mWorld.FlushDestroyed();
+    WorldAccess::FlushDestroyed(mWorld);
     mWorld.CreateObject("d")->AddComponent<WorldMarker>();
     off->SetActive(true);
     EXPECT_EQ(names(), (Names{"b", "c", "off", "hidden", "d"}));
@@ -226,7 +227,7 @@ TEST_F(WorldTest, LookupsAndUpdatesKeepCreationOrderAcrossRemovalsAndCompactions
             else kept.push_back(alive[i]);
         }
         alive = kept;
-        mWorld.FlushDestroyed();
+        WorldAccess::FlushDestroyed(mWorld);
         EXPECT_EQ(found(), expected("")) << "stride " << stride;
         EXPECT_EQ(mWorld.FindFirst<WorldMarker>()->Object().Name(), alive.front()->Name());
         add(6);
@@ -259,7 +260,7 @@ TEST_F(WorldTest, AComponentOutOfTheUpdatePassStaysEnabledAndHearsItsOtherHooks)
     EXPECT_EQ(Frame(), (Names{"p:start"}));
     mLog.clear();
     int steps = probe->FixedSteps;
-    mWorld.RunFixedUpdates();
+    WorldAccess::RunFixedUpdates(mWorld);
     EXPECT_EQ(probe->FixedSteps, steps + 1);
     o->SetActive(false);
     o->SetActive(true);
@@ -340,7 +341,7 @@ TEST_F(WorldTest, UpdatesStayInCreationOrderThroughManyLeavesRejoinsAndRemovals)
             if (made[i]) {
                 made[i]->Destroy();
                 made[i] = nullptr;
-                mWorld.FlushDestroyed();
+                WorldAccess::FlushDestroyed(mWorld);
             }
         }
         Frame();  // the newly made start

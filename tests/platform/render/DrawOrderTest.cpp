@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/WorldAccess.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/RenderFixture.h"
@@ -47,7 +48,7 @@ TEST_F(DrawOrderTest, ManySpritesOverFewOrManyOrdersKeepCreationOrderWithinAnOrd
     for (int distinct : {3, 40}) {
         for (GameObject* made : mMade) made->Destroy();
         mMade.clear();
-        mEngine.GetWorld().FlushDestroyed();
+        WorldAccess::FlushDestroyed(mEngine.GetWorld());
         std::vector<std::pair<int, int>> expected;  // sorting order, tag
         unsigned seed = 12345;
         for (int tag = 1; tag <= 200; ++tag) {

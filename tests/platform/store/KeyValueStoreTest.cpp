@@ -172,6 +172,20 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreSemantics, ::testing::Values(false, true),
                              return std::string(p.param ? "Sqlite" : "Memory");
                          });
 
+// The commit journal and the run recordings list writes by these names; a deletion is "none" in both.
+TEST(StoreText, EachTypeHasOneNameInTheFilesThatListWrites) {
+    using Type = KeyValueStore::ValueType;
+    for (Type type : {Type::None, Type::Int, Type::Float, Type::String}) {
+        Type back = type == Type::Int ? Type::String : Type::Int;
+        ASSERT_TRUE(KeyValueStore::TypeFromName(KeyValueStore::TypeName(type), back)) << KeyValueStore::TypeName(type);
+        EXPECT_EQ(back, type);
+    }
+    EXPECT_STREQ(KeyValueStore::TypeName(Type::None), "none");
+    Type untouched = Type::Int;
+    EXPECT_FALSE(KeyValueStore::TypeFromName("deleted", untouched));
+    EXPECT_EQ(untouched, Type::Int);
+}
+
 TEST(StoreText, MalformedTextIsRefusedAndWritesNothing) {
     struct Case {
         ValueType Type;

@@ -42,6 +42,17 @@ struct TestPanel : Panel {
 };
 BH_REGISTER_COMPONENT(TestPanel);
 
+// Registered before the element type its field takes, as the link order may have it elsewhere
+// (within one file, statics start in order): a binding error must still name that type.
+struct LateElement : PanelElement {};
+struct EarlyPanel : Panel {
+    static constexpr const char* Name = "EarlyPanel";
+    Ref<LateElement> Late;
+    static void DeclareFields(FieldList<EarlyPanel>& f) { f.Add("Late", &EarlyPanel::Late); }
+};
+BH_REGISTER_COMPONENT(EarlyPanel);
+BH_REGISTER_COMPONENT(LateElement);
+
 namespace {
 
 struct PanelFixture : ::testing::Test {
@@ -78,6 +89,10 @@ TEST_F(PanelFixture, BindsElementsByNameAndReportsMissingOnes) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "TestPanel.BtnOk: no child \"BtnOk\" with a Button");
     EXPECT_EQ(errors[1], "TestPanel.Element: no child \"Element\" with a TestElement");
+
+    GameObject* early = engine.GetWorld().CreatePrototype("Early");
+    early->AddComponent<EarlyPanel>();
+    EXPECT_EQ(BindElementFields(*early), std::vector<std::string>{"EarlyPanel.Late: no child \"Late\" with a LateElement"});
 }
 
 TEST_F(PanelFixture, OpenGivesTheOpenOneAndCloseIsIdempotent) {

@@ -63,12 +63,7 @@ protected:
 
     /// A copy of an enemy template, placed and active, as the spawner makes them.
     Enemy& SpawnEnemy(const std::string& templateName, Vec2 at) {
-        GameObject* prototype = FindTemplate(GetEngine(), templateName);
-        if (!prototype) throw std::runtime_error("no template " + templateName);
-        GameObject* copy = GetWorld().Instantiate(*prototype);
-        copy->SetPosition(Vec3{at, 0});
-        copy->SetActive(true);
-        return *copy->GetComponent<Enemy>();
+        return *Host().SpawnTemplate(templateName, at).GetComponent<Enemy>();
     }
 
     /// Requests of the sound by name since the start, played or refused.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -111,14 +112,15 @@ TEST(AutoplayRun, WinsANormalRunWithAPairedWeaponAndKillsTheMiniBoss) {
 }
 
 TEST(AutoplayRun, TheSameSeedPlaysTheSameRun) {
-    std::string first, second;
+    std::string first, second, scene;
     for (std::string* out : {&first, &second}) {
         AutoplayHost play(7);
         play.Host.Step(3000);
         *out = play.Runs->GameJson() + play.Runs->RunsJson();
+        scene = nlohmann::json::parse(play.Runs->GameJson())["scene"];
     }
     EXPECT_EQ(first, second);
-    EXPECT_NE(first.find("\"scene\": \"Game\""), std::string::npos);
+    EXPECT_EQ(scene, "Game");
 }
 
 // A window resized mid-run (a phone turned, a browser tab resized) moves the screen's centre:

@@ -23,6 +23,7 @@ protected:
         Global::Coin = coins;
         TapAndStep(Start().BtnStartGame->Object());
         ASSERT_NE(Panels().Get<UIGamePanel>(), nullptr);
+        Panels().Get<UIGamePanel>()->ExpUpgradePanel->Hide();  // the weapon choice holds the run paused
         Clock().SetTimeScale(1);
     }
     void KillSlimes(int n) {

@@ -23,12 +23,7 @@ using States = EnemyMiniBoss::States;
 class EnemyMiniBossTest : public ArsenalScene {
 protected:
     EnemyMiniBoss& SpawnBoss(Vec2 at) {
-        GameObject* prototype = FindTemplate(GetEngine(), "MiniBoss");
-        if (!prototype) throw std::runtime_error("no MiniBoss template");
-        GameObject* copy = GetWorld().Instantiate(*prototype);
-        copy->SetPosition(Vec3{at, 0});
-        copy->SetActive(true);
-        return *copy->GetComponent<EnemyMiniBoss>();
+        return *Host().SpawnTemplate("MiniBoss", at).GetComponent<EnemyMiniBoss>();
     }
     static States StateOf(const EnemyMiniBoss& boss) { return boss.FSM.CurrentStateId(); }
     static Vec2 At(const EnemyMiniBoss& boss) { return boss.Object().Position().XY(); }

@@ -132,17 +132,29 @@ TEST_F(ChoicePanelTest, HintGoesOnceTheUpgradeItselfIsOwned) {
     EXPECT_FALSE(Hint(ButtonOf("simple_sword")).ActiveSelf());
 }
 
-TEST_F(ChoicePanelTest, TwoLevelUpsBeforeAPickMakeOneChoiceOfTheSecondOffer) {
+TEST_F(ChoicePanelTest, EveryLevelGainedBeforeAPickGivesItsOwnChoiceInTurn) {
     Item("simple_sword").Upgrade();
     Choice().Hide();
     Clock().SetTimeScale(1);
-    Global::Exp = 11;
+    Global::Exp = 5;  // two level-ups in one frame, before any pick
+    Global::Exp = 10;
     ASSERT_EQ(Global::Level.Value(), 3);
-    std::vector<std::string> shown = ShownKeys();
-    ASSERT_EQ(shown.size(), 4u);
-    ButtonOf(shown.front()).GetComponent<Button>()->Click();
+    int picksBefore = 0;
+    for (const auto& item : Upgrades().Items()) picksBefore += item->CurrentLevel.Value();
+
+    for (int pick = 1; pick <= 2; ++pick) {
+        SCOPED_TRACE(pick);
+        ASSERT_TRUE(Choice().IsShown());
+        EXPECT_EQ(Clock().TimeScale(), 0);
+        std::vector<std::string> shown = ShownKeys();
+        ASSERT_EQ(shown.size(), 4u);
+        ButtonOf(shown.front()).GetComponent<Button>()->Click();
+    }
     EXPECT_FALSE(Choice().IsShown());
     EXPECT_EQ(Clock().TimeScale(), 1);
+    int picksAfter = 0;
+    for (const auto& item : Upgrades().Items()) picksAfter += item->CurrentLevel.Value();
+    EXPECT_EQ(picksAfter - picksBefore, 2) << "one upgrade per level gained";
     Host().Step(5);
     EXPECT_FALSE(Choice().IsShown());
 }

@@ -9,6 +9,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/ElementBinding.h"
 #include "platform/ui/RectTransform.h"
+#include "support/BuiltContent.h"
 
 namespace Brackenholt::Testing {
 namespace {
@@ -16,12 +17,7 @@ namespace {
 // Loaded without the game's bootstrap, so that nothing is bound before the check.
 TEST(HudTemplate, EveryElementBindsAndStartsAsItsElementExpects) {
     Engine engine;
-    engine.SetContentDir(BRACKENHOLT_CONTENT_DIR);
-    RendererSettings settings;
-    auto installed = Renderer::Install(engine, settings);
-    ASSERT_TRUE(installed.Error.empty()) << installed.Error;
-    ContentLoadResult loaded = LoadContent(engine);
-    ASSERT_TRUE(loaded.Ok()) << loaded.Error;
+    ASSERT_EQ(LoadBuiltContentOnly(engine), "");
 
     GameObject* proto = FindTemplate(engine, UIGamePanel::Name);
     ASSERT_NE(proto, nullptr);

@@ -11,6 +11,7 @@
 #include "game/ui/hud/HudHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/ui/Button.h"
 #include "state/Global.h"
 #include "ui/UIGamePassPanel.h"
 
@@ -81,6 +82,7 @@ TEST_F(HudTest, TimeTextIsRefreshedOnlyOnFramesThatAreMultiplesOfThirty) {
 
 TEST_F(HudTest, ClockAdvancesByScaledFrameTime) {
     Launch();
+    Hud().ExpUpgradePanel->Hide();
     Clock().SetTimeScale(1);
     Host().Step(60);
     EXPECT_NEAR(Global::CurrentSeconds.Value(), 1.0f, 1e-4f);
@@ -135,6 +137,7 @@ TEST_F(HudTest, LevelUpsAfterEverythingIsFinishedNeitherPauseNorShowTheChoice) {
 
 TEST_F(HudTest, FlashRisesToHalfInATenthAndFallsToExactlyZeroInTwoTenths) {
     Launch();
+    Hud().ExpUpgradePanel->Hide();
     UiImage& overlay = *Hud().ScreenColor.Get();
     const Color authored = overlay.GetColor();
     ASSERT_EQ(authored.a, 0);
@@ -163,6 +166,7 @@ TEST_F(HudTest, FlashRisesToHalfInATenthAndFallsToExactlyZeroInTwoTenths) {
 
 TEST_F(HudTest, OverlappingFlashesEndAtZeroAndAPausedFlashStandsStill) {
     Launch();
+    Hud().ExpUpgradePanel->Hide();
     UiImage& overlay = *Hud().ScreenColor.Get();
     Clock().SetTimeScale(1);
     UIGamePanel::FlashScreen.Trigger();
@@ -193,6 +197,54 @@ TEST_F(HudTest, ChestSignalPausesAndShowsTheChestUntilItsButtonResumes) {
     Host().Step(3);
     EXPECT_EQ(Clock().TimeScale(), 1);
     EXPECT_FALSE(hud.TreasureChestPanel->IsShown());
+}
+
+// Nothing owned and full hit points: every chest pays 50 coins.
+TEST_F(HudTest, ALevelUpUnderAChestWaitsItsTurnAndTheRunStaysPausedUntilBothAreDone) {
+    Launch();
+    UIGamePanel& hud = Hud();
+    hud.ExpUpgradePanel->Hide();
+    Clock().SetTimeScale(1);
+
+    UIGamePanel::OpenTreasurePanel.Trigger();
+    Global::Exp = 5;  // a pickup landing while the chest is up
+    ASSERT_EQ(Global::Level.Value(), 2);
+    EXPECT_TRUE(hud.TreasureChestPanel->IsShown());
+    EXPECT_FALSE(hud.ExpUpgradePanel->IsShown()) << "one panel at a time, in the order they came";
+
+    hud.TreasureChestPanel->BtnSure->Click();
+    EXPECT_FALSE(hud.TreasureChestPanel->IsShown());
+    ASSERT_TRUE(hud.ExpUpgradePanel->IsShown());
+    EXPECT_EQ(Clock().TimeScale(), 0) << "the choice is still to be made";
+    Host().Step(30);
+    EXPECT_EQ(Global::CurrentSeconds.Value(), 0);
+
+    for (GameObject* button : hud.ExpUpgradePanel->UpgradeRoot->Object().Children())
+        if (button->ActiveSelf()) {
+            button->GetComponent<Button>()->Click();
+            break;
+        }
+    EXPECT_FALSE(hud.ExpUpgradePanel->IsShown());
+    EXPECT_EQ(Clock().TimeScale(), 1);
+}
+
+TEST_F(HudTest, TwoChestsInOneStepGiveTwoPanelsAndTwoRewardsOneAfterTheOther) {
+    Launch();
+    UIGamePanel& hud = Hud();
+    hud.ExpUpgradePanel->Hide();
+    Clock().SetTimeScale(1);
+    const int coins = Global::Coin.Value();
+
+    UIGamePanel::OpenTreasurePanel.Trigger();
+    UIGamePanel::OpenTreasurePanel.Trigger();
+    EXPECT_EQ(Global::Coin.Value(), coins + 50) << "the second waits for its own panel";
+    hud.TreasureChestPanel->BtnSure->Click();
+    ASSERT_TRUE(hud.TreasureChestPanel->IsShown());
+    EXPECT_EQ(Global::Coin.Value(), coins + 100);
+    EXPECT_EQ(Clock().TimeScale(), 0);
+    hud.TreasureChestPanel->BtnSure->Click();
+    EXPECT_FALSE(hud.TreasureChestPanel->IsShown());
+    EXPECT_EQ(Clock().TimeScale(), 1);
 }
 
 TEST(HudSignals, DoNothingWithoutAHud) {

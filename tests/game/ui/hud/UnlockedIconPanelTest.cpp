@@ -39,6 +39,7 @@ TEST_F(IconStripTest, PairingSwapsTheWeaponsIconInPlace) {
     RaiseTo("simple_critical", 1);
     RaiseTo("simple_sword", 7);
     RaiseTo("simple_bomb", 1);
+    Hud().ExpUpgradePanel->Hide();  // a chest waits for the choice on screen
     UIGamePanel::OpenTreasurePanel.Trigger();  // pairs the sword, the only candidate
     ASSERT_TRUE(Global::SuperSword.Value());
     EXPECT_EQ(Icons(), (std::vector<std::string>{"critical_icon", "paired_simple_sword_icon", "bomb_icon"}));
