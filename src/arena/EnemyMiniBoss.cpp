@@ -31,6 +31,7 @@ void EnemyMiniBoss::Start() {
     dashStartPos = {};
     dashStartDistanceToPlayer = 0;
     FSM.StartState(States::FlowingPlayer);
+    PlayMusic(MusicTrack::Boss);
 }
 
 void EnemyMiniBoss::BuildStates() {
@@ -60,6 +61,13 @@ void EnemyMiniBoss::Update() {
     if (HP > 0) return;
     DropTable::Drop(Object(), true);
     Object().Destroy();
+    if (!AnotherBossLives()) PlayMusic(MusicTrack::Run);
+}
+
+bool EnemyMiniBoss::AnotherBossLives() const {
+    for (EnemyMiniBoss* other : GetEngine().GetWorld().FindAll<EnemyMiniBoss>())
+        if (other != this && other->HP > 0) return true;
+    return false;
 }
 
 void EnemyMiniBoss::FixedUpdate() { FSM.FixedUpdate(); }

@@ -53,6 +53,8 @@ private:
     void BuildStates();
     void Follow();
     void Blink();
+    // The run's music comes back only when the last boss has fallen.
+    bool AnotherBossLives() const;
     void Aim();
     void CheckDashEnd();
     void SetVelocity(Vec2 velocity);

@@ -4,11 +4,26 @@
 #include "platform/core/Engine.h"
 
 namespace Brackenholt {
+namespace {
+
+SoundPlayer* Player() {
+    if (!Engine::HasCurrent()) return nullptr;
+    return Engine::Current().Service<SoundPlayer>();
+}
+
+}  // namespace
 
 bool PlaySfx(const std::string& name) {
-    if (!Engine::HasCurrent()) return false;
-    SoundPlayer* player = Engine::Current().Service<SoundPlayer>();
+    SoundPlayer* player = Player();
     return player && player->Play(name);
+}
+
+void PlayMusic(const std::string& track) {
+    if (SoundPlayer* player = Player()) player->PlayMusic(track);
+}
+
+void StopMusic() {
+    if (SoundPlayer* player = Player()) player->StopMusic();
 }
 
 }  // namespace Brackenholt

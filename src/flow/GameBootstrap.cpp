@@ -19,6 +19,7 @@
 #include "platform/ui/ElementBinding.h"
 #include "platform/ui/PanelManager.h"
 #include "state/Global.h"
+#include "audio/GameAudio.h"
 #include "ui/UIGamePanel.h"
 
 namespace Brackenholt {
@@ -55,8 +56,13 @@ std::string CheckNamedContent(Engine& engine) {
     if (auto* sound = engine.Service<SoundPlayer>())
         for (const char* name : kSounds)
             if (!sound->HasClip(name))
-                return fmt::format("{}/sounds/{}.wav: the game plays this sound, but it is missing or unreadable", dir,
+                return fmt::format("{}/sounds/{}.ogg: the game plays this sound, but it is missing or unreadable", dir,
                                    name);
+    if (auto* sound = engine.Service<SoundPlayer>())
+        for (const char* track : {MusicTrack::Title, MusicTrack::Run, MusicTrack::Boss})
+            if (!sound->HasMusic(track))
+                return fmt::format("{}/music/{}.ogg: the game plays this music, but it is missing or unreadable", dir,
+                                   track);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "flow/GameStartController.h"
 
+#include "audio/GameAudio.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/ui/PanelManager.h"
 #include "ui/UIGameStartPanel.h"
@@ -8,6 +9,9 @@ namespace Brackenholt {
 
 BH_REGISTER_COMPONENT(GameStartController);
 
-void GameStartController::Start() { Panels().Open<UIGameStartPanel>(); }
+void GameStartController::Start() {
+    PlayMusic(MusicTrack::Title);
+    Panels().Open<UIGameStartPanel>();
+}
 
 }  // namespace Brackenholt

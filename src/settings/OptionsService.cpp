@@ -9,6 +9,7 @@
 #include "audio/GameAudio.h"
 #include "controls/DragJoystick.h"
 #include "platform/audio/ClipSoundPlayer.h"
+#include "platform/audio/VolumeCurve.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -171,10 +172,11 @@ void OptionsService::ApplyAll(bool startup) {
         if (auto* renderer = mEngine.Service<Renderer>()) renderer->SetFullscreen(mSettings.Fullscreen);
 }
 
+// The sliders are positions; the ear hears their steps as even only on a dB scale.
 void OptionsService::ApplyVolumes() {
     if (auto* player = mEngine.Service<ClipSoundPlayer>()) {
-        player->Backend().SetMasterVolume(mSettings.MusicVolume);
-        player->Backend().SetEffectsVolume(mSettings.EffectsVolume);
+        player->Backend().SetMusicVolume(VolumeCurve::Gain(mSettings.MusicVolume));
+        player->Backend().SetEffectsVolume(VolumeCurve::Gain(mSettings.EffectsVolume));
     }
 }
 

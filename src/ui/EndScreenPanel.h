@@ -35,6 +35,8 @@ public:
         this->TakeData(data);
         mPause = this->GetEngine().GetTime().ClaimPause(mName);
         if (Text* summary = SummaryText.Get()) summary->SetText(RunSummary::Now().Text());
+        // The run's music gives way to the hero's "Die" or the pass fanfare.
+        StopMusic();
         BtnBackToStart->OnClick()
             .Subscribe([this] {
                 PlaySfx("ButtonClick");

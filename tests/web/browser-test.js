@@ -137,10 +137,18 @@ const gameChecks = [
       await upright.close();
     }
   }],
+  ['the start screen plays its music, and every track and sound loaded', async (t) => {
+    const sound = await t.waitForQuery('sound', (s) => s && s.music === 'Title', 'the title music');
+    t.note(`sound: device ${sound.device}, ${sound.sounds} sounds, tracks ${sound.tracks.join(', ')}`);
+    if (!sound.device) throw new Error('no sound device: the files were never decoded');
+    if (sound.tracks.join() !== 'Boss,Run,Title') throw new Error(`the tracks that loaded: ${sound.tracks.join(', ')}`);
+    if (sound.sounds !== 18) throw new Error(`${sound.sounds} sounds loaded, not 18`);
+  }],
   ['a tap on the start button starts a run on the weapon choice', async (t) => {
     await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen');
     await t.tapElement('BtnStartGame');
     await t.waitForQuery('scene', (s) => s && s.name === 'Game', 'the run scene after the tap');
+    await t.waitForQuery('sound', (s) => s && s.music === 'Run', 'the run music');
     const panel = await t.waitForQuery('ui:ExpUpgradePanel', (r) => r && r.w > 0, 'the weapon choice on screen');
     const choice = await t.waitForQuery('ui:BtnExpUpgradeItemTemplate', (r) => r && r.w > 0, 'a weapon to pick');
     if (choice.x < panel.x || choice.x + choice.w > panel.x + panel.w + 1) throw new Error('the weapon lies outside its panel');

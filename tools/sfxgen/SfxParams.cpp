@@ -72,6 +72,16 @@ public:
         }
         return r;
     }
+    VariantPattern Variants(const json& value) const {
+        CheckKeys(value, "variants", {"pitchSteps"});
+        const json& steps = value.contains("pitchSteps") ? value["pitchSteps"] : json();
+        if (!steps.is_array() || steps.size() < 2 || steps.size() > 8)
+            Fail(mSource, "variants.pitchSteps", "must list 2 to 8 pitch steps, one a take");
+        VariantPattern v;
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            v.PitchSteps.push_back(Number(steps[i], fmt::format("variants.pitchSteps[{}]", i), -12, 12));
+        return v;
+    }
     void CheckKeys(const json& object, const std::string& field, std::initializer_list<const char*> allowed) const {
         if (!object.is_object()) Fail(mSource, field, "must be an object");
         for (auto it = object.begin(); it != object.end(); ++it) {
@@ -86,11 +96,12 @@ private:
 };
 
 void CheckWhole(const SfxParams& p, const std::string& source) {
-    if (p.NoteSeconds() <= 0) Fail(source, "attack/sustain/decay", "the note must last longer than 0 s");
+    if (p.Attack + p.Sustain + p.Decay <= 0) Fail(source, "attack/sustain/decay", "the note must last longer than 0 s");
     if (p.MinFrequency > p.MaxFrequency) Fail(source, "minFrequency", "must not exceed maxFrequency");
     if (p.Repeat.Count == 0) return;
     // Each loop step must rise from silence and fall back into it, or the seam clicks.
     if (p.Attack <= 0) Fail(source, "attack", "a repeated note must fade in (attack > 0)");
+    if (p.Variants.Count() > 1) Fail(source, "variants", "a loop has no takes: it plays on and on");
     if (p.NoteSeconds() > p.Repeat.Period) Fail(source, "repeat.period", "must hold the whole note (attack + sustain + decay)");
 }
 
@@ -130,6 +141,11 @@ SfxParams SfxParams::FromJson(const std::string& text, const std::string& source
              p.Seed = v.get<std::uint32_t>();
          }},
         {"repeat", [&](const json& v) { p.Repeat = r.Repeat(v); }},
+        {"variants", [&](const json& v) { p.Variants = r.Variants(v); }},
+        {"kind", [&](const json& v) {
+             if (!v.is_string() || v.get<std::string>().empty()) Fail(source, "kind", "must name a kind of sound");
+             p.Kind = v.get<std::string>();
+         }},
     };
     if (!doc.is_object()) Fail(source, "(file)", "must hold one JSON object");
     for (auto it = doc.begin(); it != doc.end(); ++it) {

@@ -22,6 +22,13 @@ struct RepeatPattern {
     std::vector<double> PitchSteps;
 };
 
+/// Takes of one sound that differ a little, so that a sound heard many times a second does not
+/// repeat one sample: take n is shifted by PitchSteps[n] semitones and draws its own noise.
+struct VariantPattern {
+    std::vector<double> PitchSteps;
+    std::size_t Count() const { return PitchSteps.empty() ? 1 : PitchSteps.size(); }
+};
+
 /// One sound effect's parameters; times in seconds, pitches in Hz, slides in octaves per second.
 struct SfxParams {
     Waveform Wave = Waveform::Square;
@@ -29,7 +36,7 @@ struct SfxParams {
     double DutySweep = 0;  // duty change per second
     double Attack = 0;
     double Sustain = 0.1;
-    double Punch = 0;  // extra loudness at the start of the sustain, fading over it
+    double Punch = 0;  // extra loudness the attack rises to, falling back over the sustain
     double Decay = 0.1;
     double Frequency = 440;
     double MinFrequency = 20;
@@ -46,12 +53,18 @@ struct SfxParams {
     double Volume = 0.5;
     std::uint32_t Seed = 1;
     RepeatPattern Repeat;
+    VariantPattern Variants;
+    std::string Kind;  // names the loudness target the clip is levelled to; empty keeps Volume
+
+    /// At least a millisecond: a note that starts with a step clicks.
+    double EffectiveAttack() const { return Attack < kMinAttack ? kMinAttack : Attack; }
+    static constexpr double kMinAttack = 0.001;
 
     /// Parses and checks a parameter file's text; throws std::runtime_error naming `source`
     /// and the offending field.
     static SfxParams FromJson(const std::string& text, const std::string& source);
     /// Seconds of one note's envelope.
-    double NoteSeconds() const { return Attack + Sustain + Decay; }
+    double NoteSeconds() const { return EffectiveAttack() + Sustain + Decay; }
 };
 
 }  // namespace Brackenholt::SfxGen

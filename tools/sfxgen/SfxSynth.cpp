@@ -49,7 +49,8 @@ public:
 private:
     double Shape(double duty) const {
         switch (mWave) {
-            case Waveform::Square: return mPhase < duty ? 1.0 : -1.0;
+            // Less the pulse's mean: a narrow pulse otherwise carries a DC offset of 1 - 2 duty.
+            case Waveform::Square: return (mPhase < duty ? 1.0 : -1.0) - (2 * duty - 1);
             case Waveform::Saw: return 1.0 - 2.0 * mPhase;
             case Waveform::Sine: return std::sin(2 * kPi * mPhase);
             case Waveform::Triangle: return mPhase < 0.5 ? 4 * mPhase - 1 : 3 - 4 * mPhase;
@@ -74,11 +75,20 @@ struct FilterState {
     double Band = 0;
     double HighIn = 0;
     double HighOut = 0;
+    double DcIn = 0;
+    double DcOut = 0;
 };
 
+// A one-pole high-pass at 20 Hz: what DC the waveforms and filters leave must not reach the
+// mix, where it eats headroom and thumps when a clip starts or stops.
+constexpr double kDcPole = 1 - 2 * kPi * 20 / kRate;
+
+// The attack rises all the way to the punch, which falls back over the sustain: a level that
+// jumped at the sustain's start would click.
 double Envelope(const SfxParams& p, double t) {
-    if (t < p.Attack) return t / p.Attack;
-    t -= p.Attack;
+    const double attack = p.EffectiveAttack();
+    if (t < attack) return t / attack * (1 + p.Punch);
+    t -= attack;
     if (t < p.Sustain) return 1 + (1 - t / p.Sustain) * p.Punch;
     t -= p.Sustain;
     if (t < p.Decay) return 1 - t / p.Decay;
@@ -137,7 +147,10 @@ private:
             f.HighIn = x;
             x = f.HighOut;
         }
-        return x;
+        const double blocked = x - f.DcIn + kDcPole * f.DcOut;
+        f.DcIn = x;
+        f.DcOut = blocked;
+        return blocked;
     }
 
     const SfxParams& mP;
@@ -158,6 +171,9 @@ std::vector<float> RenderOnce(const SfxParams& p) {
     FilterState filter;
     NoteRenderer note(p, 0, p.Seed);
     for (std::size_t n = 0; n < out.size(); ++n) out[n] = Clip(note.Sample(n, filter));
+    // The filters' tails are cut where the clip ends: let them down to zero, not off a step.
+    const std::size_t fade = std::min(out.size(), Samples(0.004));
+    for (std::size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     return out;
 }
 

@@ -15,16 +15,21 @@ class Engine;
 class Time;
 
 /// The sound player of the game: the clips of one folder, played by name on a backend, with
-/// the frame of each request taken from the engine's time.
+/// the frame of each request taken from the engine's time. Clips are Ogg Vorbis or WAV files.
+/// A name with several takes (<Name>.ogg, <Name>.2.ogg, ...) plays them in turn, so a sound heard many times a second
+/// does not repeat one sample. Music tracks are the <Name>.ogg files of a second folder.
 class ClipSoundPlayer : public SoundPlayer {
 public:
-    /// Loads every <Name>.wav in `clipFolder` through `backend`; a missing folder gives no clips.
-    ClipSoundPlayer(std::unique_ptr<AudioBackend> backend, const Time& time, const std::string& clipFolder);
+    /// Loads every <Name>.ogg or .wav in `clipFolder` and every <Name>.ogg in `musicFolder` through
+    /// `backend`; a missing folder gives none.
+    ClipSoundPlayer(std::unique_ptr<AudioBackend> backend, const Time& time, const std::string& clipFolder,
+                    const std::string& musicFolder = "");
 
     /// Adds a player over the engine's content sounds to `engine`, also as its SoundPlayer.
     static ClipSoundPlayer* Install(Engine& engine, std::unique_ptr<AudioBackend> backend);
     /// The folder of clips inside a content folder.
     static std::string ClipFolderOf(const std::string& contentDir);
+    static std::string MusicFolderOf(const std::string& contentDir);
 
     bool Play(const std::string& name) override;
     [[nodiscard]] SoundHandle PlayLoop(const std::string& name) override;
@@ -34,6 +39,14 @@ public:
     /// The loaded clips' names as their files spell them, sorted.
     std::vector<std::string> ClipNames() const;
     int LoopingChannels() const override { return mBackend->LoopingChannels(); }
+    bool PlayMusic(const std::string& name) override;
+    void StopMusic() override;
+    std::string CurrentMusic() const override { return mMusic; }
+    bool HasMusic(const std::string& name) const override;
+    /// The loaded tracks' names, sorted.
+    std::vector<std::string> MusicNames() const;
+    /// How many takes the sound has (0 when unknown).
+    int Takes(const std::string& name) const;
 
     AudioBackend& Backend() { return *mBackend; }
     /// The backend as its concrete type (a test's recorder), or null.
@@ -45,15 +58,21 @@ public:
 private:
     struct Clip {
         std::string Name;
-        int Id = -1;
+        std::vector<int> Takes;  // clip ids, in take order
+        std::size_t Next = 0;
     };
-    const Clip* Admit(const std::string& name, bool looped);
+    void LoadClips(const std::string& folder);
+    void LoadMusic(const std::string& folder);
+    int NextTake(Clip& clip);
+    Clip* Admit(const std::string& name, bool looped);
 
     // Shared so that a handle that outlives the player can tell the backend is gone.
     std::shared_ptr<AudioBackend> mBackend;
     const Time& mTime;
     std::map<std::string, Clip> mClips;  // by lower-case name
     std::optional<RepeatWindow> mWindow;
+    std::map<std::string, std::pair<std::string, int>> mTracks;  // by lower-case name: name, id
+    std::string mMusic;
 };
 
 }  // namespace Brackenholt

@@ -26,6 +26,23 @@ void RecordingAudio::StopChannel(int channel) {
     mActive.erase(playing);
 }
 
+int RecordingAudio::LoadMusic(const std::string& name, const std::string& /*path*/) {
+    mTrackNames.push_back(name);
+    return static_cast<int>(mTrackNames.size()) - 1;
+}
+
+void RecordingAudio::PlayMusic(int track) {
+    BH_ASSERT(track >= 0 && static_cast<std::size_t>(track) < mTrackNames.size(), "no such track");
+    mMusic = mTrackNames[static_cast<std::size_t>(track)];
+    Record(mMusic, true, SoundRecord::Kind::MusicStarted);
+}
+
+void RecordingAudio::StopMusic() {
+    if (mMusic.empty()) return;
+    Record(mMusic, true, SoundRecord::Kind::MusicStopped);
+    mMusic.clear();
+}
+
 void RecordingAudio::NoteRefused(const std::string& name, bool looped) {
     Record(name, looped, SoundRecord::Kind::Refused);
 }

@@ -12,9 +12,10 @@ namespace Brackenholt {
 
 class Time;
 
-/// One thing the sound player did, as the recorder saw it.
+/// One thing the sound player did, as the recorder saw it. Music has kinds of its own, so
+/// that counting a sound's plays never counts a track.
 struct SoundRecord {
-    enum class Kind { Played, Refused, Stopped };
+    enum class Kind { Played, Refused, Stopped, MusicStarted, MusicStopped };
     std::uint64_t Frame = 0;
     std::string Name;
     bool Looped = false;
@@ -35,18 +36,23 @@ public:
     int PlayLooped(int clip) override;
     void StopChannel(int channel) override;
     bool IsChannelPlaying(int channel) const override { return mActive.count(channel) > 0; }
-    void SetMasterVolume(float volume) override { mMasterVolume = volume; }
-    void SetEffectsVolume(float volume) override { mEffectsVolume = volume; }
+    int LoadMusic(const std::string& name, const std::string& path) override;
+    void PlayMusic(int track) override;
+    void StopMusic() override;
+    void SetMusicVolume(float gain) override { mMusicVolume = gain; }
+    void SetEffectsVolume(float gain) override { mEffectsVolume = gain; }
     void NoteRefused(const std::string& name, bool looped) override;
     int LoopingChannels() const override { return ActiveChannels(); }
 
     const std::deque<SoundRecord>& Records() const { return mRecords; }
-    /// The names played once or looped, in order (refusals and stops left out).
+    /// The names played once or looped, in order (refusals, stops and music left out).
     std::vector<std::string> PlayedNames() const;
     /// Looped channels started and not stopped yet.
     int ActiveChannels() const { return static_cast<int>(mActive.size()); }
+    /// The track playing now, empty when none.
+    const std::string& Music() const { return mMusic; }
     void ClearRecords() { mRecords.clear(); }
-    float MasterVolume() const { return mMasterVolume; }
+    float MusicVolume() const { return mMusicVolume; }
     float EffectsVolume() const { return mEffectsVolume; }
 
 private:
@@ -55,10 +61,12 @@ private:
 
     const Time& mTime;
     std::vector<std::string> mClipNames;         // by clip id
+    std::vector<std::string> mTrackNames;        // by track id
     std::map<int, std::string> mActive;          // looping channel -> clip name
     int mNextChannel = 0;                        // channels are never reused
+    std::string mMusic;
     std::deque<SoundRecord> mRecords;
-    float mMasterVolume = 1;
+    float mMusicVolume = 1;
     float mEffectsVolume = 1;
 };
 

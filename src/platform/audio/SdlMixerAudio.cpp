@@ -4,16 +4,24 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/BoundedFile.h"
 
 namespace Brackenholt {
+namespace {
 
-SdlMixerAudio::SdlMixerAudio() {
+int MixerVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+// Float samples: SDL_mixer sums float channels without clamping, so the limiter sees the true
+// sum; 16-bit mixing clamps after every channel and clips a crowded moment before we see it.
+SdlMixerAudio::SdlMixerAudio(int blockFrames, BlockListener listener) : mBlockListener(std::move(listener)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         mAudioStarted = true;
-        mOpen = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        mOpen = Mix_OpenAudio(kSampleRate, AUDIO_F32SYS, kOutputChannels, std::max(64, blockFrames)) == 0;
     }
     if (!mOpen) {
         std::fprintf(stderr, "brackenholt: no sound device (%s), playing silently\n", SDL_GetError());
@@ -22,14 +30,35 @@ SdlMixerAudio::SdlMixerAudio() {
         return;
     }
     Mix_AllocateChannels(kChannels);
+    Uint16 format = 0;
+    Mix_QuerySpec(&mRate, &format, &mOutputChannels);
+    mLimiter = std::make_unique<OutputLimiter>(mRate, mOutputChannels);
+    Mix_SetPostMix(&SdlMixerAudio::PostMix, this);
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
-    if (mOpen) Mix_HaltChannel(-1);
+    if (mOpen) {
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
     for (Mix_Chunk* chunk : mChunks)
         if (chunk) Mix_FreeChunk(chunk);
+    for (Mix_Music* track : mTracks)
+        if (track) Mix_FreeMusic(track);
     if (mOpen) Mix_CloseAudio();
     if (mAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixerAudio::PostMix(void* self, std::uint8_t* stream, int bytes) {
+    auto* audio = static_cast<SdlMixerAudio*>(self);
+    const std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(float) /
+                               static_cast<std::size_t>(audio->mLimiter->Channels());
+    audio->mLimiter->Process(reinterpret_cast<float*>(stream), frames);
+    audio->mPeakIn.store(audio->mLimiter->PeakIn());
+    audio->mLowestGain.store(audio->mLimiter->LowestGain());
+    audio->mFramesMixed += frames;
+    if (audio->mBlockListener) audio->mBlockListener(audio->mFramesMixed);
 }
 
 int SdlMixerAudio::LoadClip(const std::string& /*name*/, const std::string& path) {
@@ -71,9 +100,32 @@ int SdlMixerAudio::PlayLooped(int clip) {
     return channel;
 }
 
+// SDL_mixer's own fade steps its volume once a block by the clock; this one ramps every
+// sample, and then the channel is let go. The handle already counts it as stopped.
 void SdlMixerAudio::StopChannel(int channel) {
-    if (mOpen && channel >= 0 && channel < kChannels) Mix_HaltChannel(channel);
     mLoops.erase(channel);
+    if (!mOpen || channel < 0 || channel >= kChannels) return;
+    ChannelFade& fade = mFades[static_cast<std::size_t>(channel)];
+    fade = ChannelFade{static_cast<std::size_t>(mRate) * kLoopFadeMs / 1000, 0, mOutputChannels};
+    if (Mix_RegisterEffect(channel, &SdlMixerAudio::Fade, nullptr, &fade) == 0) {
+        Mix_HaltChannel(channel);
+        return;
+    }
+    Mix_ExpireChannel(channel, kLoopFadeMs + 60);
+}
+
+void SdlMixerAudio::Fade(int /*channel*/, void* stream, int bytes, void* state) {
+    auto* fade = static_cast<ChannelFade*>(state);
+    auto* samples = static_cast<float*>(stream);
+    const std::size_t channels = static_cast<std::size_t>(fade->Channels);
+    const std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(float) / channels;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const float gain = fade->Done >= fade->Frames
+                               ? 0.0f
+                               : 1.0f - static_cast<float>(fade->Done) / static_cast<float>(fade->Frames);
+        for (std::size_t c = 0; c < channels; ++c) samples[f * channels + c] *= gain;
+        fade->Done = std::min(fade->Done + 1, fade->Frames);
+    }
 }
 
 bool SdlMixerAudio::IsChannelPlaying(int channel) const {
@@ -81,19 +133,37 @@ bool SdlMixerAudio::IsChannelPlaying(int channel) const {
     return channel >= 0 && channel < kChannels && Mix_Playing(channel) != 0;
 }
 
-void SdlMixerAudio::SetMasterVolume(float volume) {
-    mMasterVolume = std::clamp(volume, 0.0f, 1.0f);
-    ApplyVolume();
+int SdlMixerAudio::LoadMusic(const std::string& /*name*/, const std::string& path) {
+    Mix_Music* track = nullptr;
+    if (mOpen) {
+        track = Mix_LoadMUS(path.c_str());
+        if (!track) {
+            std::fprintf(stderr, "brackenholt: cannot load the music %s (%s)\n", path.c_str(), Mix_GetError());
+            return -1;
+        }
+    }
+    mTracks.push_back(track);
+    return static_cast<int>(mTracks.size()) - 1;
 }
 
-void SdlMixerAudio::SetEffectsVolume(float volume) {
-    mEffectsVolume = std::clamp(volume, 0.0f, 1.0f);
-    ApplyVolume();
+// A track starting while another fades out would make SDL_mixer wait for the fade, and
+// nothing may wait inside a frame: the old one is cut first (the new one fades in over it).
+void SdlMixerAudio::PlayMusic(int track) {
+    if (!mOpen || track < 0 || static_cast<std::size_t>(track) >= mTracks.size()) return;
+    if (Mix_PlayingMusic()) Mix_HaltMusic();
+    Mix_FadeInMusic(mTracks[static_cast<std::size_t>(track)], -1, kMusicFadeInMs);
 }
 
-// This SDL_mixer has no master volume of its own: every effect channel carries the product.
-void SdlMixerAudio::ApplyVolume() {
-    if (mOpen) Mix_Volume(-1, static_cast<int>(mMasterVolume * mEffectsVolume * MIX_MAX_VOLUME + 0.5f));
+void SdlMixerAudio::StopMusic() {
+    if (mOpen && Mix_PlayingMusic() && Mix_FadingMusic() != MIX_FADING_OUT) Mix_FadeOutMusic(kMusicFadeOutMs);
+}
+
+void SdlMixerAudio::SetMusicVolume(float gain) {
+    if (mOpen) Mix_VolumeMusic(MixerVolume(gain));
+}
+
+void SdlMixerAudio::SetEffectsVolume(float gain) {
+    if (mOpen) Mix_Volume(-1, MixerVolume(gain));
 }
 
 }  // namespace Brackenholt

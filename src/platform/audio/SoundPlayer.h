@@ -29,7 +29,7 @@ private:
     std::shared_ptr<SoundChannel> mChannel;
 };
 
-/// Plays named clips. In repeat mode one shared window of frames holds the names asked
+/// Plays named clips, and one music track at a time. In repeat mode one shared window of frames holds the names asked
 /// for in it: a request more than WindowFrames after the window began opens a new window
 /// with only that name and plays; otherwise a name already in the window is refused and a
 /// new name joins it and plays.
@@ -46,6 +46,14 @@ public:
     virtual bool HasClip(const std::string& name) const = 0;
     /// Looped channels started and not stopped.
     virtual int LoopingChannels() const = 0;
+    /// Loops the named track; the track already playing goes on undisturbed. Music never
+    /// meets the repeat window. Returns false for an unknown track.
+    virtual bool PlayMusic(const std::string& name) = 0;
+    /// Fades the music out.
+    virtual void StopMusic() = 0;
+    /// The track playing, as its file spells it; empty when none.
+    virtual std::string CurrentMusic() const = 0;
+    virtual bool HasMusic(const std::string& name) const = 0;
 };
 
 }  // namespace Brackenholt

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/ClipSoundPlayer.h"
+#include "platform/audio/SdlMixerAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -52,6 +54,18 @@ Json StoreContents(Engine& engine) {
     return values;
 }
 
+// What the page's sound holds: the track playing, the tracks and sounds that loaded, and
+// whether a device took them (a silent backend takes every file unread).
+Json SoundState(Engine& engine) {
+    ClipSoundPlayer* player = engine.Service<ClipSoundPlayer>();
+    if (!player) return nullptr;
+    const SdlMixerAudio* mixer = player->BackendAs<SdlMixerAudio>();
+    return Json{{"music", player->CurrentMusic()},
+                {"tracks", player->MusicNames()},
+                {"sounds", player->ClipNames().size()},
+                {"device", mixer && !mixer->IsSilent()}};
+}
+
 Json Answer(Engine& engine, const std::string& question) {
     auto after = [&question](const char* prefix) { return question.substr(std::string(prefix).size()); };
     if (question == "scene") {
@@ -69,6 +83,7 @@ Json Answer(Engine& engine, const std::string& question) {
         return positions;
     }
     if (question == "store") return StoreContents(engine);
+    if (question == "sound") return SoundState(engine);
     return Json{{"error", "unknown question: " + question}};
 }
 

@@ -14,6 +14,8 @@ class Engine;
 ///   "camera"         the main camera's position in world units; null without one
 ///   "tag:TAG"        world positions of the active objects with the tag
 ///   "store"          every key of the save store with its value
+///   "sound"          the music playing, the tracks and the number of sounds loaded, and
+///                    whether a sound device took them
 /// Anything else gives {"error": ...}. It only reads; the game never calls it.
 std::string AnswerTestQuery(Engine& engine, const std::string& question);
 

@@ -308,7 +308,8 @@ std::vector<BadInputCase> Cases() {
     cases.push_back(MissingContent("PanelTemplate", "templates/UIGameStartPanel.json", "UIGameStartPanel.json"));
     cases.push_back(MissingContent("SheetImage", "sheets/ui.png", "sheets/ui.png"));
     cases.push_back(MissingContent("WaveScript", "data/LevelConfig/LevelDefault.json", "LevelDefault"));
-    cases.push_back(MissingContent("Sound", "sounds/Coin.wav", "sounds/Coin.wav"));
+    cases.push_back(MissingContent("Sound", "sounds/Coin.ogg", "sounds/Coin.ogg"));
+    cases.push_back(MissingContent("Music", "music/Run.ogg", "music/Run.ogg"));
     cases.push_back(OnBadContent(
         "ColliderRadiusPastItsRange",
         [](Scene& s) { MirrorContentChanged(s, "templates/Player.json", "\"Radius\": 0.3", "\"Radius\": 1e30"); },

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -83,8 +85,9 @@ TEST_F(SettingsTest, EachChangeIsStoredOnceUnderItsKeyAppliedAtOnceAndBackAtTheN
 
     auto applied = [this](const char* when) {
         SCOPED_TRACE(when);
-        EXPECT_FLOAT_EQ(Host().Sounds().MasterVolume(), 0.7f);
-        EXPECT_FLOAT_EQ(Host().Sounds().EffectsVolume(), 0.9f);
+        // Each slider drives its own channel, through the dB curve: 70% is 9 dB down.
+        EXPECT_NEAR(Host().Sounds().MusicVolume(), std::pow(10.0f, -9.0f / 20), 1e-5f);
+        EXPECT_NEAR(Host().Sounds().EffectsVolume(), std::pow(10.0f, -3.0f / 20), 1e-5f);
         EXPECT_FALSE(Accessibility::ScreenShake);
         EXPECT_TRUE(Accessibility::ReducedFlashing);
         EXPECT_TRUE(Host().Services().Render->IsFullscreen());

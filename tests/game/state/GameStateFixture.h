@@ -31,8 +31,16 @@ public:
     }
     bool HasClip(const std::string&) const override { return true; }
     int LoopingChannels() const override { return 0; }
+    bool PlayMusic(const std::string& name) override {
+        Music = name;
+        return true;
+    }
+    void StopMusic() override { Music.clear(); }
+    std::string CurrentMusic() const override { return Music; }
+    bool HasMusic(const std::string&) const override { return true; }
 
     std::vector<std::string> Played;
+    std::string Music;
     bool RepeatMode = false;
     int RepeatWindow = 0;
 };

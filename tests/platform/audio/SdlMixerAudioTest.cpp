@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "OfflineMix.h"
 #include "platform/audio/ClipSoundPlayer.h"
 #include "platform/audio/SdlMixerAudio.h"
 #include "platform/core/Time.h"
@@ -25,27 +26,7 @@ namespace fs = std::filesystem;
 
 const std::string kSoundDir = (fs::path(BRACKENHOLT_CONTENT_DIR) / "sounds").string();
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : mName(name) {
-        if (const char* old = std::getenv(name)) mOld = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (mOld) {
-            setenv(mName, mOld->c_str(), 1);
-        } else {
-            unsetenv(mName);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* mName;
-    std::optional<std::string> mOld;
-};
+using Testing::ScopedEnv;
 
 // Plays a clip and stops a loop through the player; the backend must behave the same with or
 // without a device.
@@ -110,6 +91,30 @@ TEST(SdlMixerAudioTest, DiskDriverWritesThePlayedClip) {
     std::error_code ignored;
     fs::remove(out, ignored);
     EXPECT_TRUE(heard) << "the disk driver wrote only silence";
+}
+
+// The footsteps end with a fade, not mid-step: sound goes on past the stop, then dies away.
+TEST(SdlMixerAudioTest, AStoppedLoopFadesOut) {
+    constexpr std::uint64_t kStopFrame = 30;
+    SoundHandle walk;
+    const Testing::OfflineMix mix =
+        Testing::RenderOffline(4.0, BRACKENHOLT_CONTENT_DIR, [&](ClipSoundPlayer& player, std::uint64_t frame) {
+            if (frame == 0) walk = player.PlayLoop("Walk");
+            if (frame == kStopFrame) walk.Stop();
+        });
+    ASSERT_GT(mix.Frames(), 3u * 44100u);
+    auto loudest = [&](double from, double to) {
+        float peak = 0;
+        for (std::size_t i = static_cast<std::size_t>(from * 44100) * 2; i < static_cast<std::size_t>(to * 44100) * 2; ++i)
+            peak = std::max(peak, std::abs(mix.Samples[i]));
+        return peak;
+    };
+    const double stop = static_cast<double>(kStopFrame) / 60 + 0.01;  // the block after the request
+    EXPECT_GT(loudest(0, stop), 0.01f);
+    const double fade = SdlMixerAudio::kLoopFadeMs / 1000.0;
+    EXPECT_GT(loudest(stop, stop + 0.02), 0.001f) << "cut off at the stop";
+    EXPECT_LT(loudest(stop + fade * 0.75, stop + fade), loudest(stop, stop + fade * 0.25) * 0.5f) << "not fading";
+    EXPECT_EQ(loudest(stop + fade + 0.01, 4.0), 0.0f) << "still sounding after the fade";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The sound synthesizer as the build runs it: the same parameters give the same file, and a
+// The sound synthesizer as the build runs it: the same parameters give the same files, and a
 // broken parameter file stops the build with a line naming the file and the field.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 
 const fs::path kTool = fs::path(BRACKENHOLT_CONTENT_DIR).parent_path() / "tools" / "sfxgen" / "sfxgen";
 const fs::path kParams = fs::path(BRACKENHOLT_SOURCE_DIR) / "content" / "sounds";
+const fs::path kTargets = kParams / "mix" / "targets.json";
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,8 +40,8 @@ protected:
     // Runs the tool; its exit code, with what it said on stderr in `errors`.
     int Run(const fs::path& params, const fs::path& out, std::string& errors) {
         const fs::path log = mDir / "stderr.txt";
-        const std::string command = "'" + kTool.string() + "' '" + params.string() + "' '" + out.string() + "' 2> '" +
-                                    log.string() + "'";
+        const std::string command = "'" + kTool.string() + "' '" + params.string() + "' '" + out.string() +
+                                    "' --targets '" + kTargets.string() + "' 2> '" + log.string() + "'";
         const int status = std::system(command.c_str());
         errors = ReadAll(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -50,13 +51,13 @@ protected:
 };
 
 TEST_F(SfxGenToolTest, SameParametersGiveTheSameFile) {
-    for (const char* name : {"Walk", "Bomb", "GamePass"}) {
+    for (const char* name : {"Walk", "Bomb", "GamePass", "Hit.4"}) {
+        const std::string stem = std::string(name).substr(0, std::string(name).find('.'));
         std::string errors;
-        const fs::path out = mDir / (std::string(name) + ".wav");
-        ASSERT_EQ(Run(kParams / (std::string(name) + ".json"), out, errors), 0) << errors;
-        const std::string built = ReadAll(fs::path(BRACKENHOLT_CONTENT_DIR) / "sounds" / (std::string(name) + ".wav"));
+        ASSERT_EQ(Run(kParams / (stem + ".json"), mDir / (stem + ".ogg"), errors), 0) << errors;
+        const std::string built = ReadAll(fs::path(BRACKENHOLT_CONTENT_DIR) / "sounds" / (std::string(name) + ".ogg"));
         EXPECT_FALSE(built.empty());
-        EXPECT_EQ(ReadAll(out), built) << name;
+        EXPECT_EQ(ReadAll(mDir / (std::string(name) + ".ogg")), built) << name;
     }
 }
 
@@ -79,6 +80,10 @@ TEST_F(SfxGenToolTest, BrokenParametersAreRejectedByName) {
         {R"({"attack": 0, "repeat": {"count": 2, "period": 0.25}})", "attack: a repeated note must fade in"},
         {R"({"repeat": {"count": 2, "period": 0.25, "step": 1}})", "repeat.step: unknown field"},
         {R"({"wave": "sine",)", "is not valid JSON"},
+        {R"({"kind": "thunder"})", "kind: names no kind of"},
+        {R"({"variants": {"pitchSteps": [0]}})", "variants.pitchSteps: must list 2 to 8"},
+        {R"({"attack": 0.01, "sustain": 0.05, "decay": 0.1, "repeat": {"count": 2, "period": 0.25},
+             "variants": {"pitchSteps": [0, 1]}})", "variants: a loop has no takes"},
     };
     const fs::path params = mDir / "Broken.json";
     const fs::path out = mDir / "Broken.wav";

@@ -23,10 +23,10 @@ using Kind = SoundRecord::Kind;
 // A clip folder of empty files: the recorder never reads them.
 class ClipFolder {
 public:
-    explicit ClipFolder(const std::vector<std::string>& names) {
+    explicit ClipFolder(const std::vector<std::string>& names, const std::string& extension = ".wav") {
         std::string pattern = (fs::temp_directory_path() / "brackenholt-sounds-XXXXXX").string();
         mPath = mkdtemp(pattern.data()) ? pattern : std::string();
-        for (const std::string& name : names) std::ofstream(mPath / (name + ".wav"));
+        for (const std::string& name : names) std::ofstream(mPath / (name + extension));
     }
     ~ClipFolder() {
         std::error_code ignored;
@@ -227,6 +227,73 @@ TEST(SoundPlayerEngineTest, InstalledPlayerServesAsTheEnginesSoundPlayer) {
     for (const SoundRecord& r : player->BackendAs<RecordingAudio>()->Records())
         if (r.What == Kind::Played) played.push_back(r.Frame);
     EXPECT_EQ(played, (std::vector<std::uint64_t>{0, 11}));
+}
+
+// Remembers which file each clip id came from and which ids played.
+class TakeRecorder : public RecordingAudio {
+public:
+    using RecordingAudio::RecordingAudio;
+    int LoadClip(const std::string& name, const std::string& path) override {
+        Files.push_back(fs::path(path).filename().string());
+        return RecordingAudio::LoadClip(name, path);
+    }
+    void PlayOnce(int clip) override {
+        PlayedFiles.push_back(Files[static_cast<std::size_t>(clip)]);
+        RecordingAudio::PlayOnce(clip);
+    }
+    std::vector<std::string> Files;
+    std::vector<std::string> PlayedFiles;
+};
+
+TEST(SoundPlayerTakesTest, TakesOfANamePlayInTurnAsThatOneName) {
+    ClipFolder folder({"Hit", "Hit.3", "Hit.2", "Coin", "Ambient.1", "Hit.x", "Exp.2"});
+    Time time;
+    time.BeginFrame(1.0f / 60, true);
+    auto recorder = std::make_unique<TakeRecorder>(time);
+    TakeRecorder* log = recorder.get();
+    ClipSoundPlayer player(std::move(recorder), time, folder.Path());
+    // "Ambient.1" and "Hit.x" are names of their own: only a number from 2 up makes a take;
+    // a take without its sound's own file is no sound.
+    EXPECT_EQ(player.ClipNames(), (std::vector<std::string>{"Ambient.1", "Coin", "Hit", "Hit.x"}));
+    EXPECT_EQ(player.Takes("hit"), 3);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(player.Play("Hit"));
+    EXPECT_EQ(log->PlayedFiles, (std::vector<std::string>{"Hit.wav", "Hit.2.wav", "Hit.3.wav", "Hit.wav"}));
+    EXPECT_EQ(log->PlayedNames(), std::vector<std::string>(4, "Hit"));
+    // The repeat window knows the name, not the take.
+    player.SetRepeatMode(true);
+    EXPECT_TRUE(player.Play("Hit"));
+    EXPECT_FALSE(player.Play("Hit"));
+}
+
+TEST(SoundPlayerMusicTest, OneTrackLoopsUntilAnotherOrAStopAndIsRecordedAsMusic) {
+    ClipFolder clips({"Hit"});
+    ClipFolder music({"Title", "Run"}, ".ogg");
+    Time time;
+    time.BeginFrame(1.0f / 60, true);
+    auto recorder = std::make_unique<RecordingAudio>(time);
+    RecordingAudio* log = recorder.get();
+    ClipSoundPlayer player(std::move(recorder), time, clips.Path(), music.Path());
+    player.SetRepeatMode(true);
+    EXPECT_EQ(player.MusicNames(), (std::vector<std::string>{"Run", "Title"}));
+    EXPECT_TRUE(player.HasMusic("RUN"));
+    EXPECT_FALSE(player.HasClip("Run")) << "tracks are not sounds";
+    EXPECT_TRUE(player.Play("Hit"));
+    EXPECT_TRUE(player.PlayMusic("title"));  // the repeat window is for sounds only
+    EXPECT_TRUE(player.PlayMusic("Title"));  // already playing: it goes on, nothing restarts
+    EXPECT_FALSE(player.PlayMusic("Boss"));
+    EXPECT_EQ(player.CurrentMusic(), "Title");
+    EXPECT_TRUE(player.PlayMusic("Run"));
+    player.StopMusic();
+    player.StopMusic();
+    EXPECT_EQ(player.CurrentMusic(), "");
+    EXPECT_EQ(log->Music(), "");
+    std::vector<std::pair<Kind, std::string>> seen;
+    for (const SoundRecord& r : log->Records()) seen.emplace_back(r.What, r.Name);
+    EXPECT_EQ(seen, (std::vector<std::pair<Kind, std::string>>{{Kind::Played, "Hit"},
+                                                                {Kind::MusicStarted, "Title"},
+                                                                {Kind::MusicStarted, "Run"},
+                                                                {Kind::MusicStopped, "Run"}}));
+    EXPECT_EQ(log->PlayedNames(), std::vector<std::string>{"Hit"}) << "a track is no sound's play";
 }
 
 }  // namespace

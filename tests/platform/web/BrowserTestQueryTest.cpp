@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/ClipSoundPlayer.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -93,6 +95,20 @@ TEST_F(QueryFixture, CameraTagsSceneAndStore) {
 
     EXPECT_EQ(Ask("scene")["frames"], 0);
     EXPECT_TRUE(Ask("what").contains("error"));
+}
+
+TEST_F(QueryFixture, TheSoundSaysWhatPlaysWhatLoadedAndWhetherADeviceTookIt) {
+    EXPECT_TRUE(Ask("sound").is_null()) << "no player, no answer";
+    const std::string content = std::string(BRACKENHOLT_CONTENT_DIR);
+    auto* player = engine.AddService(std::make_unique<ClipSoundPlayer>(
+        std::make_unique<RecordingAudio>(engine.GetTime()), engine.GetTime(), ClipSoundPlayer::ClipFolderOf(content),
+        ClipSoundPlayer::MusicFolderOf(content)));
+    player->PlayMusic("Run");
+    const Json a = Ask("sound");
+    EXPECT_EQ(a["music"], "Run");
+    EXPECT_EQ(a["tracks"], (Json{"Boss", "Run", "Title"}));
+    EXPECT_EQ(a["sounds"], 18);
+    EXPECT_EQ(a["device"], false);
 }
 
 }  // namespace

@@ -159,14 +159,18 @@ TEST_F(EnemyMiniBossTest, TheOtherWeaponsAndTheBombPassItBy) {
     EXPECT_EQ(boss.HP, 50);
 }
 
-TEST_F(EnemyMiniBossTest, TheBallHurtsItAndItDiesIntoATreasureChestAlone) {
+TEST_F(EnemyMiniBossTest, TheBallHurtsItAndItDiesIntoATreasureChestAloneUnderMusicOfItsOwn) {
     EnemyMiniBoss& boss = SpawnBoss({3, -1});
+    EnemyMiniBoss& second = SpawnBoss({-8, 6});
+    second.SelfRigidbody2D->SetBodyType(RigidbodyType::Static);
+    Step();
+    EXPECT_EQ(Host().Sounds().Music(), "Boss");
     boss.SelfRigidbody2D->SetBodyType(RigidbodyType::Static);
     Global::BasketBallUnlocked = true;
     ASSERT_TRUE(Host().StepUntil([&] { return !HeroChild("BasketBallAbility").GetComponent<BasketBallAbility>()->Balls().empty(); }, 5));
     Ball& ball = *HeroChild("BasketBallAbility").GetComponent<BasketBallAbility>()->Balls().front();
     Step(2);
-    EXPECT_EQ(EnemyGenerator::EnemyCount.Value(), 1);
+    EXPECT_EQ(EnemyGenerator::EnemyCount.Value(), 2);
     ball.Object().SetPosition({-2, 0.15f, 0});
     ball.SelfRigidbody2D->SetVelocity({12, 0});
     ASSERT_TRUE(Host().StepUntil([&] { return boss.IgnoringHurt(); }, 60));
@@ -187,12 +191,17 @@ TEST_F(EnemyMiniBossTest, TheBallHurtsItAndItDiesIntoATreasureChestAlone) {
     ObjectHandle handle = boss.Object().Handle();
     Step(12);
     EXPECT_FALSE(handle.IsAlive());
-    EXPECT_EQ(EnemyGenerator::EnemyCount.Value(), 0);
+    EXPECT_EQ(EnemyGenerator::EnemyCount.Value(), 1);
+    EXPECT_EQ(Host().Sounds().Music(), "Boss") << "another boss still lives";
     std::vector<TreasureChest*> chests = GetWorld().FindAll<TreasureChest>();
     ASSERT_EQ(chests.size(), 1u);
     EXPECT_EQ(chests.front()->Object().Position(), at);
     EXPECT_EQ(Requests("EnemyDie"), 0) << "no death sound";
     EXPECT_TRUE(RootsNamed("EnemyDieFx").empty()) << "no dissolve";
+    // The last boss's fall gives the run its own music back.
+    second.HP = 0;
+    Step(2);
+    EXPECT_EQ(Host().Sounds().Music(), "Run");
 }
 
 TEST_F(EnemyMiniBossTest, AWaveScalesItsHitPointsAndWalkingSpeedButNotItsDash) {
