@@ -10,15 +10,22 @@
 #include <fstream>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
+#include "devtools/AutoPlayer.h"
 #include "flow/GameBootstrap.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/Platform.h"
 #include "platform/app/RunRecording.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/RichText.h"
+#include "settings/GameSettings.h"
+#include "state/Global.h"
 
 namespace Brackenholt {
 
@@ -38,10 +45,8 @@ public:
         return scratch;
     }
     const fs::path& Root() const { return mRoot; }
-    /// The whole content, and the content without its scenes (so only the scene target pays
-    /// for building them).
+    /// The whole content, as links.
     fs::path Content() const { return mRoot / "content"; }
-    fs::path LeanContent() const { return mRoot / "lean"; }
     const SpriteLibrary& Sprites() const { return mSprites; }
 
 private:
@@ -49,8 +54,7 @@ private:
         std::string pattern = (fs::temp_directory_path() / "brackenholt-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         mRoot = pattern;
-        MirrorContent(Content(), "");
-        MirrorContent(LeanContent(), "scenes");
+        MirrorContent(Content());
         // The sheets are read once: every engine of this process gets the same sprites.
         if (!mSprites.LoadDirectory((Content() / "sheets").string()).empty()) std::abort();
     }
@@ -62,12 +66,11 @@ private:
     // The built content as links, so that a target can put one file of its own in place.
     // Directory order is the file system's: a file may come before any folder, so every
     // link makes its own parents.
-    void MirrorContent(const fs::path& root, const std::string& without) {
+    void MirrorContent(const fs::path& root) {
         const fs::path real = BRACKENHOLT_CONTENT_DIR;
         fs::create_directories(root);
         for (auto it = fs::recursive_directory_iterator(real); it != fs::recursive_directory_iterator(); ++it) {
             fs::path relative = fs::relative(it->path(), real);
-            if (*relative.begin() == without) continue;
             fs::path to = root / relative;
             if (it->is_directory()) {
                 fs::create_directories(to);
@@ -106,25 +109,60 @@ private:
     fs::path mLink;
 };
 
-// Start-up loading as the executable does it, on an engine without backends but with the
-// sprites, so that sprite references resolve.
-std::string LoadContentWith(const std::string& relative, std::string_view bytes, bool withScenes) {
+// Which scene a content file shows itself in, and how long it is watched there.
+struct Stage {
+    std::string Scene = "Game";
+    int Frames = 300;
+    bool English = false;  // the translation table is used only in English
+};
+
+// Start-up loading as the executable does it, then a few hundred frames with the built-in
+// player, so that loaded values reach physics, drawing and the tile map: every headless
+// backend, an in-memory store, the sheets read once per process.
+std::string LoadContentWith(const std::string& relative, std::string_view bytes, const Stage& stage = {}) {
     Scratch& scratch = Scratch::Instance();
-    const fs::path root = withScenes ? scratch.Content() : scratch.LeanContent();
+    const fs::path root = scratch.Content();
     ContentFileSwap swap(root, relative, bytes);
     std::string error;
+    Global::ResetForTests();
     {
         Engine engine(1);
         engine.SetContentDir(root.string());
-        scratch.Sprites().RegisterKinds(engine.Assets());
-        Material::RegisterKind(engine.Assets());
+        PlatformOptions options;
+        options.Headless = true;
+        options.MemoryStore = true;
+        options.SharedSprites = &scratch.Sprites();
+        PlatformServices services;
+        bool badContent = false;
+        if (!InstallPlatform(engine, options, services, error, badContent)) return "the headless platform failed: " + error;
+        if (stage.English) services.Store->SetString(GameSettings::LanguageKey, GameSettings::English);
         error = InstallGame(engine);
+        if (error.empty() && engine.GetWorld().HasScene(stage.Scene)) {
+            AutoPlayer::Settings play;
+            play.Shop = true;
+            play.Seed = 1;
+            engine.AddServiceAfter<Input>(std::make_unique<AutoPlayer>(engine, play));
+            engine.Boot(stage.Scene);
+            for (int i = 0; i < stage.Frames; ++i) engine.RunFrame(1.0f / 60.0f);
+        }
     }
+    Global::ResetForTests();
     if (error.empty()) return {};
     // Content errors are one line that starts with the file at fault.
     if (error.rfind(root.string(), 0) != 0) return "a content error that names no file: " + error;
     if (error.find('\n') != std::string::npos) return "a content error of more than one line: " + error;
     return {};
+}
+
+// The template a mutated template stands in for: the one its root names, so that it is built
+// into the run, or a new one beside them.
+std::string TemplateFileFor(std::string_view bytes) {
+    nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string()) return "templates/Fuzz.json";
+    const std::string name = doc["name"].get<std::string>();
+    const bool known = !name.empty() && name.find_first_of("/\\.") == std::string::npos &&
+                       fs::exists(fs::path(BRACKENHOLT_CONTENT_DIR) / "templates" / (name + ".json"));
+    return known ? "templates/" + name + ".json" : "templates/Fuzz.json";
 }
 
 bool SameFloat(float a, float b) {
@@ -179,7 +217,8 @@ const std::vector<FuzzTarget>& FuzzTargets::All() {
         {"content_scene", &ContentScene},         {"content_wave_script", &ContentWaveScript},
         {"rich_text", &RichText},                 {"store_file", &StoreFile},
         {"store_text", &StoreText},               {"command_line", &CommandLineArgs},
-        {"recording", &Recording},
+        {"recording", &Recording},               {"content_translation", &ContentTranslation},
+        {"content_layers", &ContentLayers},
     };
     return targets;
 }
@@ -191,19 +230,35 @@ const FuzzTarget* FuzzTargets::Find(std::string_view name) {
 }
 
 std::string FuzzTargets::ContentTemplate(std::string_view bytes) {
-    return LoadContentWith("templates/Fuzz.json", bytes, false);
+    return LoadContentWith(TemplateFileFor(bytes), bytes);
 }
 
 std::string FuzzTargets::ContentUiTemplate(std::string_view bytes) {
-    return LoadContentWith("templates/UIGameStartPanel.json", bytes, false);
+    Stage start;
+    start.Scene = "GameStart";
+    start.Frames = 120;
+    return LoadContentWith("templates/UIGameStartPanel.json", bytes, start);
 }
 
 std::string FuzzTargets::ContentScene(std::string_view bytes) {
-    return LoadContentWith("scenes/Fuzz.json", bytes, true);
+    return LoadContentWith("scenes/Game.json", bytes);
 }
 
+// The easy script: the one a fresh save plays.
 std::string FuzzTargets::ContentWaveScript(std::string_view bytes) {
-    return LoadContentWith("data/LevelConfig/Fuzz.json", bytes, false);
+    return LoadContentWith("data/LevelConfig/LevelEasy.json", bytes);
+}
+
+std::string FuzzTargets::ContentTranslation(std::string_view bytes) {
+    Stage english;
+    english.English = true;
+    english.Scene = "GameStart";
+    english.Frames = 60;
+    return LoadContentWith("data/Translation/English.json", bytes, english);
+}
+
+std::string FuzzTargets::ContentLayers(std::string_view bytes) {
+    return LoadContentWith("layers.json", bytes);
 }
 
 std::string FuzzTargets::RichText(std::string_view bytes) {

@@ -20,12 +20,18 @@ public:
     static const std::vector<FuzzTarget>& All();
     static const FuzzTarget* Find(std::string_view name);
 
-    /// Content: the bytes as one file of a copy of the built content (without its scenes but
-    /// for the scene target), then the game's start-up loading (InstallGame) over it.
+    /// Content: the bytes as one file of a copy of the built content, then the game's start-up
+    /// loading (InstallGame) over it and, when it loads, a few hundred frames of the scene
+    /// that shows the file with the built-in player: a template stands in for the one its
+    /// root names, a scene for the run's, a wave script for the easy one.
     static std::string ContentTemplate(std::string_view bytes);
     static std::string ContentUiTemplate(std::string_view bytes);
     static std::string ContentScene(std::string_view bytes);
     static std::string ContentWaveScript(std::string_view bytes);
+    /// The English translation table, then the start screen in English.
+    static std::string ContentTranslation(std::string_view bytes);
+    /// The layer table, then the run.
+    static std::string ContentLayers(std::string_view bytes);
     /// Rich text: any text splits into runs; text without tags comes back whole.
     static std::string RichText(std::string_view bytes);
     /// The bytes as the save file: the store opens, recovers or refuses, and a value it

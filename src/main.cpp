@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <random>
 #include <string>
 
@@ -115,6 +117,9 @@ public:
             if (!RunOneFrame()) return false;
         return true;
     }
+
+    /// Ends the run with this exit code (a failure already said).
+    void Fail(int exitCode) { mExitCode = exitCode; }
 
     /// After the loop: the report and the exit code.
     int Finish() {
@@ -228,17 +233,45 @@ private:
     int mExitCode = 0;
 };
 
+// Whatever escapes ends the game with one line of ours, never the runtime's abort.
+template <class Action>
+bool Guarded(Action action, int& exitCode) {
+    try {
+        action();
+        return true;
+    } catch (const std::bad_alloc&) {
+        std::fputs("brackenholt: ran out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brackenholt: stopped by an unexpected failure: %s\n", e.what());
+    } catch (...) {
+        std::fputs("brackenholt: stopped by an unexpected failure\n", stderr);
+    }
+    exitCode = kExitFailure;
+    return false;
+}
+
 int Run(const CommandLineOptions& options) {
-    auto app = std::make_shared<Application>(options);
-    RunFrameLoop([app] { return app->Step(); });
-    return app->Finish();  // reached on the desktop only
+    int failed = 0;
+    std::shared_ptr<Application> app;
+    if (!Guarded([&] { app = std::make_shared<Application>(options); }, failed)) return failed;
+    RunFrameLoop([app] {
+        bool more = false;
+        int code = 0;
+        if (!Guarded([&] { more = app->Step(); }, code)) app->Fail(code);
+        return more;
+    });
+    int exitCode = 0;
+    if (!Guarded([&] { exitCode = app->Finish(); }, failed)) return failed;  // reached on the desktop only
+    return exitCode;
 }
 
 }  // namespace
 }  // namespace Brackenholt
 
 int main(int argc, char** argv) {
-    Brackenholt::CommandLineResult parsed = Brackenholt::CommandLine::Parse(argc, argv);
+    Brackenholt::CommandLineResult parsed;
+    int failed = 0;
+    if (!Brackenholt::Guarded([&] { parsed = Brackenholt::CommandLine::Parse(argc, argv); }, failed)) return failed;
     if (!parsed.Run) {
         std::fputs(parsed.Stdout.c_str(), stdout);
         std::fputs(parsed.Stderr.c_str(), stderr);

@@ -17,8 +17,8 @@ namespace Brackenholt {
 BH_REGISTER_COMPONENT(Enemy);
 
 void Enemy::DeclareFields(FieldList<Enemy>& f) {
-    f.Add("HP", &Enemy::HP)
-        .Add("MovementSpeed", &Enemy::MovementSpeed)
+    f.Add("HP", &Enemy::HP).Within(0, 1e9)
+        .Add("MovementSpeed", &Enemy::MovementSpeed).Within(0, 1000)
         .Add("DissolveColor", &Enemy::DissolveColor)
         .Add("TreasureChestEnemy", &Enemy::TreasureChestEnemy)
         .Add("Sprite", &Enemy::Sprite)

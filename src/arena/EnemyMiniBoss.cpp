@@ -19,8 +19,8 @@ namespace Brackenholt {
 BH_REGISTER_COMPONENT(EnemyMiniBoss);
 
 void EnemyMiniBoss::DeclareFields(FieldList<EnemyMiniBoss>& f) {
-    f.Add("HP", &EnemyMiniBoss::HP)
-        .Add("MovementSpeed", &EnemyMiniBoss::MovementSpeed)
+    f.Add("HP", &EnemyMiniBoss::HP).Within(0, 1e9)
+        .Add("MovementSpeed", &EnemyMiniBoss::MovementSpeed).Within(0, 1000)
         .Add("Sprite", &EnemyMiniBoss::Sprite)
         .Add("SelfRigidbody2D", &EnemyMiniBoss::SelfRigidbody2D);
 }

@@ -13,11 +13,11 @@ EnemyWave ParseWave(const ContentNode& node) {
     EnemyWave wave;
     wave.Name = node.GetString("Name");
     wave.Active = node.GetBool("Active", true);
-    wave.GenerateDuration = node.GetFloat("GenerateDuration", 1);
+    wave.GenerateDuration = node.GetFloat("GenerateDuration", 1, {0.01, 1e6});
     wave.EnemyPrefab = node.GetTemplate("EnemyPrefab");
-    wave.Seconds = node.GetInt("Seconds", 10);
-    wave.HPScale = node.GetFloat("HPScale", 1);
-    wave.SpeedScale = node.GetFloat("SpeedScale", 1);
+    wave.Seconds = node.GetInt("Seconds", 10, {0, 1e7});
+    wave.HPScale = node.GetFloat("HPScale", 1, {0, 1e6});
+    wave.SpeedScale = node.GetFloat("SpeedScale", 1, {0, 100});
     GameObject* prefab = wave.EnemyPrefab.Get();
     if (!prefab) node.Fail("EnemyPrefab", "a wave needs an enemy template");
     if (!prefab->GetComponent<IEnemy>()) node.Fail("EnemyPrefab", "template \"" + prefab->Name() + "\" is no enemy");

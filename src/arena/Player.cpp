@@ -25,7 +25,7 @@ Player* Player::Default = nullptr;
 Signal<> Player::Died;
 
 void Player::DeclareFields(FieldList<Player>& f) {
-    f.Add("MovementSpeed", &Player::MovementSpeed)
+    f.Add("MovementSpeed", &Player::MovementSpeed).Within(0, 1000)
         .Add("Sprite", &Player::Sprite)
         .Add("HurtBox", &Player::HurtBox)
         .Add("HPValue", &Player::HPValue)

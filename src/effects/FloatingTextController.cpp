@@ -18,7 +18,7 @@ FloatingTextController* FloatingTextController::mDefault = nullptr;
 
 void FloatingTextController::DeclareFields(FieldList<FloatingTextController>& f) {
     f.Add("FloatingText", &FloatingTextController::FloatingText)
-        .Add("CriticalFontSize", &FloatingTextController::CriticalFontSize);
+        .Add("CriticalFontSize", &FloatingTextController::CriticalFontSize).Within(1, 1000);
 }
 
 void FloatingTextController::OnCreate() {

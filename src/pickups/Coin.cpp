@@ -22,7 +22,7 @@ void Coin::OnTriggerEnter2D(Collider2D& other) {
 
 void Coin::Execute() {
     PlaySfx("Coin");
-    Global::Coin = SaturatingAdd(Global::Coin.Value(), 1);
+    Global::AddStored(Global::Coin, "coin", 1);
     Object().Destroy();
 }
 

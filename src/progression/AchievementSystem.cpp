@@ -77,7 +77,7 @@ void AchievementSystem::BuildCatalog(SaveSystem& saveSystem) {
             .WithDescription(row.Description)
             .WithIconName(row.IconName)
             .Condition(row.Condition)
-            .OnUnlocked([](AchievementItem&) { Global::Coin = SaturatingAdd(Global::Coin.Value(), kReward); });
+            .OnUnlocked([](AchievementItem&) { Global::AddStored(Global::Coin, "coin", kReward); });
         Add(std::move(item)).Load(saveSystem);
     }
 }

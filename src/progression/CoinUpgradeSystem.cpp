@@ -13,10 +13,13 @@ Signal<> CoinUpgradeSystem::OnCoinUpgradeSystemChanged;
 namespace {
 
 // Every effect changes its value first and pays afterwards.
+// A tenth more chance, but never past 1.
+float UpToOne(float chance) { return std::max(0.0f, std::min(0.1f, 1.0f - chance)); }
+
 CoinUpgradeItem::UpgradeAction RaiseThenPay(std::function<void()> raise) {
     return [raise = std::move(raise)](CoinUpgradeItem& item) {
         raise();
-        Global::Coin = SaturatingAdd(Global::Coin.Value(), -item.Price());
+        Global::AddStored(Global::Coin, "coin", -item.Price());
     };
 }
 
@@ -42,8 +45,8 @@ CoinUpgradeItem& CoinUpgradeSystem::Add(ItemPtr item) {
 
 void CoinUpgradeSystem::BuildCatalog() {
     // A chance stops at 1 and hit points at the top of int: the values are stored, and one
-    // that wrapped or left its range would be refused when read back.
-    auto coinPercent = [] { Global::CoinPercent = std::min(Global::CoinPercent.Value() + 0.1f, 1.0f); };
+    // that left its range would be refused when read back.
+    auto coinPercent = [] { Global::AddStored(Global::CoinPercent, "CoinPercent", UpToOne(Global::CoinPercent.Value())); };
     auto& coin1 = Add(NewItem("coin_percent_lv1", "金币掉落概率提升 Lv1", 100, coinPercent));
     auto& coin2 = Add(NewItem("coin_percent_lv2", "金币掉落概率提升 Lv2", 1000, coinPercent));
     auto& coin3 = Add(NewItem("coin_percent_lv3", "金币掉落概率提升 Lv3", 2000, coinPercent));
@@ -51,9 +54,9 @@ void CoinUpgradeSystem::BuildCatalog() {
     coin1.Next(coin2).Next(coin3).Next(coin4);
 
     Add(NewItem("exp_percent", "经验值掉落概率提升", 5,
-                [] { Global::ExpPercent = std::min(Global::ExpPercent.Value() + 0.1f, 1.0f); }));
+                [] { Global::AddStored(Global::ExpPercent, "ExpPercent", UpToOne(Global::ExpPercent.Value())); }));
 
-    auto maxHp = [] { Global::MaxHP = SaturatingAdd(Global::MaxHP.Value(), 1); };
+    auto maxHp = [] { Global::AddStored(Global::MaxHP, "MaxHP", 1); };
     static const char* const kHpKeys[] = {"max_hp",  "max_hp1", "max_hp2", "max_hp3", "max_hp4",
                                           "max_hp5", "max_hp6", "max_hp7", "max_hp8", "max_hp9"};
     CoinUpgradeItem* previous = nullptr;

@@ -106,6 +106,36 @@ int Global::DesignHeight = 1080;
 
 KeyValueStore* Global::Store() { return Engine::HasCurrent() ? Engine::Current().Service<KeyValueStore>() : nullptr; }
 
+namespace {
+// While a value takes what the store already holds, its write-back would only write it again.
+bool gTakingStored = false;
+
+template <class T, class Write>
+void WriteBack(ObservableValue<T>& value, Write write) {
+    value.Register([write](T v) {
+        if (auto* s = Global::Store(); s && !gTakingStored) write(*s, v);
+    });
+}
+
+template <class T>
+void TakeStored(ObservableValue<T>& value, T stored) {
+    gTakingStored = true;
+    value = stored;
+    gTakingStored = false;
+}
+}  // namespace
+
+void Global::AddStored(ObservableValue<int>& value, const char* key, int delta) {
+    KeyValueStore* store = Store();
+    TakeStored(value, store ? store->AddInt(key, delta, value.Value()) : KeyValueStore::SaturatingAdd(value.Value(), delta));
+}
+
+void Global::AddStored(ObservableValue<float>& value, const char* key, float delta) {
+    KeyValueStore* store = Store();
+    TakeStored(value,
+               store ? store->AddFloat(key, delta, value.Value()) : KeyValueStore::SaturatingAdd(value.Value(), delta));
+}
+
 void Global::AutoInit() {
     if (auto* sound = Engine::Current().Service<SoundPlayer>()) sound->SetRepeatMode(true);
     ConfigureUi();
@@ -123,21 +153,11 @@ void Global::AutoInit() {
 
     // Registered only now, so that loading the values above writes nothing back. The store
     // is looked up at each change: it belongs to the engine, not to these statics.
-    Coin.Register([](int v) {
-        if (auto* s = Store()) s->SetInt("coin", v);
-    });
-    ExpPercent.Register([](float v) {
-        if (auto* s = Store()) s->SetFloat("ExpPercent", v);
-    });
-    CoinPercent.Register([](float v) {
-        if (auto* s = Store()) s->SetFloat("CoinPercent", v);
-    });
-    MaxHP.Register([](int v) {
-        if (auto* s = Store()) s->SetInt("MaxHP", v);
-    });
-    Difficulty.Register([](int v) {
-        if (auto* s = Store()) s->SetInt("Difficulty", v);
-    });
+    WriteBack(Coin, [](KeyValueStore& s, int v) { s.SetInt("coin", v); });
+    WriteBack(ExpPercent, [](KeyValueStore& s, float v) { s.SetFloat("ExpPercent", v); });
+    WriteBack(CoinPercent, [](KeyValueStore& s, float v) { s.SetFloat("CoinPercent", v); });
+    WriteBack(MaxHP, [](KeyValueStore& s, int v) { s.SetInt("MaxHP", v); });
+    WriteBack(Difficulty, [](KeyValueStore& s, int v) { s.SetInt("Difficulty", v); });
 
     Instance();
 }

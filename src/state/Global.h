@@ -84,6 +84,11 @@ public:
     }
     /// The engine's persistent store, or null when there is none.
     static KeyValueStore* Store();
+    /// Adds to one of the five persisted values as a read-modify-write of the store, so that
+    /// what another game saved meanwhile is added to, never overwritten; the value then shows
+    /// the stored sum. Saturates at the ends of its type's range.
+    static void AddStored(ObservableValue<int>& value, const char* key, int delta);
+    static void AddStored(ObservableValue<float>& value, const char* key, float delta);
 
     /// Tests only: every static back to its initial value without notifying, every
     /// subscriber of the statics and of the systems' static signals dropped, the registry

@@ -81,7 +81,7 @@ void TreasureChestPanel::GrantFallback() {
         Global::HP = Global::HP.Value() + 1;
     } else {
         Content->SetText("增加 50 金币");
-        Global::Coin = SaturatingAdd(Global::Coin.Value(), CoinReward);
+        Global::AddStored(Global::Coin, "coin", CoinReward);
     }
     Icon->Object().SetActive(false);
 }

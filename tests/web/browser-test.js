@@ -111,6 +111,25 @@ const gameChecks = [
     await t.waitForDrawnFrames(10);
     t.startScreen = await t.expectNotBlank('start-screen');
   }],
+  ['a second tab of the game says the save is in use and keeps nothing', async (t) => {
+    // Same profile, same storage: the first tab holds the save's lock for as long as it is open.
+    const tab = await t.context.newPage();
+    const lines = [];
+    tab.on('console', (message) => lines.push(message.text()));
+    try {
+      await tab.goto(t.url, { waitUntil: 'load' });
+      const deadline = Date.now() + 30000;
+      while (!lines.some((line) => line.includes('the save is in use by another game'))) {
+        if (Date.now() > deadline) throw new Error(`the second tab did not say so: ${lines.slice(-5).join(' | ')}`);
+        await tab.waitForTimeout(100);
+      }
+      const said = lines.filter((line) => line.includes('in use by another game')).length;
+      if (said !== 1) throw new Error(`the second tab said it ${said} times`);
+    } finally {
+      await tab.close();
+    }
+    t.expectNoConsoleErrors();
+  }],
   ['a page held in portrait asks to turn the phone', async (t) => {
     const shown = (page) => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
     if (await shown(t.page)) throw new Error('the turn message shows in landscape');

@@ -31,6 +31,8 @@ const char* StateName(SqliteStore::OpenState state) {
         case SqliteStore::OpenState::NewerVersion: return "of a newer version";
         case SqliteStore::OpenState::NoDataFolder: return "without a data folder";
         case SqliteStore::OpenState::CannotOpen: return "unopenable";
+        case SqliteStore::OpenState::ReadOnly: return "read-only";
+        case SqliteStore::OpenState::InUse: return "in use by another game";
     }
     return "?";
 }

@@ -52,6 +52,9 @@ bool Unescape(const std::string& text, std::string& out) {
 }  // namespace
 
 std::unique_ptr<CommitJournal> CommitJournal::FromEnvironment() {
+#ifndef BRACKENHOLT_TEST_HOOKS
+    return nullptr;  // a shipped game appends to no path and kills itself never, whatever it is told
+#endif
     const char* path = std::getenv(kVariable);
     if (!path || !*path) return nullptr;
     int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

@@ -23,7 +23,8 @@ public:
 
     enum class Marker { None, Begin, Commit, Abort };
 
-    /// The journal the environment asks for, read once; null when the variable is unset.
+    /// The journal the environment asks for, read once; null when the variable is unset, and
+    /// always in a build without BRACKENHOLT_TEST_HOOKS.
     /// A journal that cannot be opened is said once on stderr and also gives null.
     static std::unique_ptr<CommitJournal> FromEnvironment();
 

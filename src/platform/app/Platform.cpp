@@ -4,6 +4,8 @@
 
 #include "platform/app/RestHint.h"
 #include "platform/app/ScreenWake.h"
+#include "platform/app/ScreenNotice.h"
+
 #include "platform/audio/ClipSoundPlayer.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/audio/SdlMixerAudio.h"
@@ -38,6 +40,7 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, PlatformSer
     RendererSettings settings;
     settings.Width = options.Width;
     settings.Height = options.Height;
+    settings.SharedSprites = options.SharedSprites;
     if (options.Headless)
         settings.Backend = options.OffscreenPixels ? RendererSettings::Kind::Offscreen : RendererSettings::Kind::Null;
     else
@@ -71,6 +74,8 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, PlatformSer
         auto* store = engine.AddService(std::make_unique<SqliteStore>(options.DataDir));
         engine.ExposeService<KeyValueStore>(store);
         out.Store = store;
+        // Said on stderr by the store; the player must see it too.
+        if (!store->Notice().empty()) engine.AddService(std::make_unique<ScreenNotice>(engine, store->Notice()));
     }
     out.Panels = engine.AddService(std::make_unique<PanelManager>(engine));
     out.Feel = engine.AddService(std::make_unique<Haptics>(!options.Headless));

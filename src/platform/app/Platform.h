@@ -13,6 +13,7 @@ class DebugGui;
 class SoundPlayer;
 class RecordingAudio;
 class KeyValueStore;
+class SpriteLibrary;
 class PanelManager;
 class Haptics;
 class ScreenWake;
@@ -29,6 +30,8 @@ struct PlatformOptions {
     /// Where the save file lives; empty: an in-memory store (tests).
     std::string DataDir;
     bool MemoryStore = false;
+    /// Sprite sheets read once and shared by the engines of one process (RendererSettings).
+    const SpriteLibrary* SharedSprites = nullptr;
 };
 
 /// The services installed, for whoever drives or inspects them.

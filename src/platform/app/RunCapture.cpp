@@ -24,6 +24,14 @@
 namespace Brackenholt {
 
 namespace {
+#ifdef BRACKENHOLT_TEST_HOOKS
+constexpr bool kTestHooks = true;
+#else
+constexpr bool kTestHooks = false;  // the soak's status log is no part of a shipped game
+#endif
+}  // namespace
+
+namespace {
 
 void Say(const std::string& line) { fmt::print(stderr, "brackenholt: {}\n", line); }
 
@@ -77,7 +85,7 @@ bool RunCapture::Prepare(CommandLineOptions& options, int& exitCode) {
         }
     }
     mJournal = CommitJournal::FromEnvironment();
-    if (const char* status = std::getenv(kStatusVariable); status && *status) {
+    if (const char* status = kTestHooks ? std::getenv(kStatusVariable) : nullptr; status && *status) {
         mStatusFd = open(status, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (mStatusFd < 0) Say(fmt::format("cannot open the status log {}", status));
     }

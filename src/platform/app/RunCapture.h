@@ -21,7 +21,8 @@ struct PlatformServices;
 /// What the executable captures of a run beyond its report: a recording (`--record`), the
 /// check of a replay (`--replay`), and the test modes read from the environment once at
 /// start: the commit journal (BRACKENHOLT_COMMIT_JOURNAL=FILE) and a status line per ended
-/// run (BRACKENHOLT_STATUS_LOG=FILE: run count, frame, resident memory, open files).
+/// run (BRACKENHOLT_STATUS_LOG=FILE: run count, frame, resident memory, open files); the two
+/// test modes exist only in a build with BRACKENHOLT_TEST_HOOKS.
 class RunCapture {
 public:
     static constexpr const char* kStatusVariable = "BRACKENHOLT_STATUS_LOG";

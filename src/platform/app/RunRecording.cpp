@@ -10,6 +10,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/BoundedFile.h"
+#include "platform/core/JsonDepth.h"
+
 namespace Brackenholt {
 
 namespace {
@@ -345,13 +348,9 @@ bool RunRecording::Parse(std::string_view text, RunRecording& out, std::string& 
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++number;
-        bool tooDeep = false;
         // No line of a recording nests deeply; a deep one would only overflow the stack.
-        ordered_json::parser_callback_t limit = [&tooDeep](int depth, ordered_json::parse_event_t, ordered_json&) {
-            if (depth > kDeepestNesting) tooDeep = true;
-            return !tooDeep;
-        };
-        ordered_json j = ordered_json::parse(line.begin(), line.end(), limit, false);
+        const bool tooDeep = JsonDepth::Exceeds(line, kDeepestNesting);
+        ordered_json j = tooDeep ? ordered_json() : ordered_json::parse(line.begin(), line.end(), nullptr, false);
         if (tooDeep) reader.Fail(fmt::format("a line nested more than {} levels deep", kDeepestNesting));
         else if (j.is_discarded()) reader.Fail("a line that is not JSON");
         else ReadLine(reader, j, number == 1, out);
@@ -362,12 +361,12 @@ bool RunRecording::Parse(std::string_view text, RunRecording& out, std::string& 
 }
 
 bool RunRecording::ReadFile(const std::string& path, RunRecording& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
+    std::string text;
+    std::string problem;
+    if (!BoundedFile::Read(path, BoundedFile::kRecordingBytes, text, problem)) {
+        error = problem;
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Parse(text, out, error);
 }
 

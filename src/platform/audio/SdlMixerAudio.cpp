@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/BoundedFile.h"
+
 namespace Brackenholt {
 namespace {
 
@@ -62,6 +64,11 @@ void SdlMixerAudio::PostMix(void* self, std::uint8_t* stream, int bytes) {
 int SdlMixerAudio::LoadClip(const std::string& /*name*/, const std::string& path) {
     Mix_Chunk* chunk = nullptr;
     if (mOpen) {
+        std::string problem;
+        if (!BoundedFile::Check(path, BoundedFile::kMediaBytes, problem)) {
+            std::fprintf(stderr, "brackenholt: the sound %s %s\n", path.c_str(), problem.c_str());
+            return -1;
+        }
         chunk = Mix_LoadWAV(path.c_str());
         if (!chunk) {
             std::fprintf(stderr, "brackenholt: cannot load the sound %s (%s)\n", path.c_str(), Mix_GetError());

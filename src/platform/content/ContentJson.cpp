@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "platform/content/ContentError.h"
+#include "platform/core/BoundedFile.h"
+#include "platform/core/JsonDepth.h"
 
 namespace Brackenholt {
 
@@ -18,9 +20,12 @@ using nlohmann::json;
 // the code that walks the tree (the builder, messages that print a value).
 constexpr int kDeepestNesting = 128;
 
+// A number past the float range would become infinite: it is not a float.
 bool ReadFloat(const json& j, float& out) {
     if (!j.is_number()) return false;
-    out = j.get<float>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
     return true;
 }
 
@@ -103,22 +108,15 @@ void LineAndColumn(const std::string& text, std::size_t byte, std::size_t& line,
 }  // namespace
 
 json ContentJson::ParseFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path, "", "", "cannot open the file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    std::string text;
+    std::string problem;
+    if (!BoundedFile::Read(path, BoundedFile::kContentBytes, text, problem))
+        throw ContentError(path, "", "", problem);
+    // Judged before parsing, so the deep tree is never built.
+    if (JsonDepth::Exceeds(text, kDeepestNesting))
+        throw ContentError(path, "", "", "nested more than " + std::to_string(kDeepestNesting) + " levels deep");
     try {
-        bool tooDeep = false;
-        // Values past the limit are dropped as they are read, so the deep tree is never built.
-        json::parser_callback_t limit = [&tooDeep](int depth, json::parse_event_t, json&) {
-            if (depth > kDeepestNesting) tooDeep = true;
-            return !tooDeep;
-        };
-        json doc = json::parse(text, limit);
-        if (tooDeep)
-            throw ContentError(path, "", "", "nested more than " + std::to_string(kDeepestNesting) + " levels deep");
-        return doc;
+        return json::parse(text);
     } catch (const json::parse_error& e) {
         std::size_t line, column;
         LineAndColumn(text, e.byte, line, column);
@@ -162,7 +160,44 @@ std::string ContentJson::Expected(FieldKind kind) {
     return "?";
 }
 
+namespace {
+
+std::string NumberText(double v) {
+    if (std::floor(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    std::ostringstream text;
+    text << v;
+    return text.str();
+}
+
+bool IsNumeric(FieldKind kind) {
+    return kind == FieldKind::Int || kind == FieldKind::Float || kind == FieldKind::Vec2 || kind == FieldKind::Vec3 ||
+           kind == FieldKind::Color || kind == FieldKind::Vec2List;
+}
+
+}  // namespace
+
+std::string ContentJson::CheckRange(const json& value, const NumberRange& range) {
+    if (value.is_array()) {
+        for (const json& item : value)
+            if (std::string problem = CheckRange(item, range); !problem.empty()) return problem;
+        return {};
+    }
+    if (!value.is_number()) return {};
+    const double v = value.get<double>();
+    if (range.Contains(v)) return {};
+    return "must be from " + NumberText(range.Min) + " to " + NumberText(range.Max) + ", got " + Describe(value);
+}
+
 std::string ContentJson::ReadPlain(const json& value, FieldKind kind, void* out) {
+    return ReadPlain(value, kind, out, NumberRange::For(kind));
+}
+
+std::string ContentJson::ReadPlain(const json& value, FieldKind kind, void* out, const NumberRange& range) {
+    // Numbers are judged before they are stored: a float that would be infinite never is.
+    if (IsNumeric(kind) && value.is_array() == (kind != FieldKind::Int && kind != FieldKind::Float)) {
+        std::string problem = CheckRange(value, range);
+        if (!problem.empty()) return problem;
+    }
     bool ok = false;
     switch (kind) {
         case FieldKind::Bool:

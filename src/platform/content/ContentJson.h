@@ -22,7 +22,11 @@ public:
     static std::string Expected(FieldKind kind);
     /// Reads a Bool, Int, Float, String, Vec2, Vec3, Color, StringList or Vec2List value
     /// into storage of that kind; returns the problem, or an empty string when it fits.
+    /// Every number in it must lie in `range` (by default the kind's, NumberRange::For).
     static std::string ReadPlain(const nlohmann::json& value, FieldKind kind, void* out);
+    static std::string ReadPlain(const nlohmann::json& value, FieldKind kind, void* out, const NumberRange& range);
+    /// The problem of the first number in the value outside the range, or an empty string.
+    static std::string CheckRange(const nlohmann::json& value, const NumberRange& range);
     /// A transform vector: [x, y] keeps `fillZ` as z, [x, y, z] sets all three.
     static bool ReadVec3(const nlohmann::json& value, Vec3& out, float fillZ);
 };

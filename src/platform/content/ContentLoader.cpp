@@ -351,8 +351,13 @@ ContentLoadResult ContentLoader::LoadAll(Engine& engine) {
     auto library = std::make_shared<ContentLibrary>(engine, mKinds);
     try {
         library->LoadAll();
-    } catch (const std::exception& e) {
+    } catch (const ContentError& e) {
         return ContentLoadResult{e.what()};
+    } catch (const std::bad_alloc&) {
+        return ContentLoadResult{engine.ContentDir() + ": ran out of memory while loading the content"};
+    } catch (const std::exception& e) {
+        // A folder that cannot be listed, and the like: still one line that names the content.
+        return ContentLoadResult{engine.ContentDir() + ": " + e.what()};
     }
     return {};
 }

@@ -13,10 +13,10 @@ using nlohmann::json;
 namespace Detail {
 
 std::size_t ContentReadState::AddVisit(const json* node, std::string path) {
-    for (std::size_t i = 0; i < Visits.size(); ++i)
-        if (Visits[i].Node == node) return i;
-    Visits.push_back(Visit{node, std::move(path), {}});
-    return Visits.size() - 1;
+    ++VisitLookups;
+    auto [it, added] = VisitOf.emplace(node, Visits.size());
+    if (added) Visits.push_back(Visit{node, std::move(path), {}});
+    return it->second;
 }
 
 void ContentReadState::CheckAllRead() const {
@@ -44,38 +44,44 @@ const void* ContentNode::Find(const std::string& field) const {
 bool ContentNode::Has(const std::string& field) const { return Find(field) != nullptr; }
 
 template <class T>
-T ContentNode::ReadPlain(const std::string& field, FieldKind kind, T fallback) const {
+T ContentNode::ReadPlain(const std::string& field, FieldKind kind, T fallback, const NumberRange& range) const {
     const json* value = static_cast<const json*>(Find(field));
     if (!value) return fallback;
     T out = fallback;
-    std::string problem = ContentJson::ReadPlain(*value, kind, &out);
+    std::string problem = ContentJson::ReadPlain(*value, kind, &out, range);
     if (!problem.empty()) Fail(field, problem);
     return out;
 }
 
 bool ContentNode::GetBool(const std::string& field, bool fallback) const {
-    return ReadPlain(field, FieldKind::Bool, fallback);
+    return ReadPlain(field, FieldKind::Bool, fallback, NumberRange::For(FieldKind::Bool));
 }
 int ContentNode::GetInt(const std::string& field, int fallback) const {
-    return ReadPlain(field, FieldKind::Int, fallback);
+    return ReadPlain(field, FieldKind::Int, fallback, NumberRange::For(FieldKind::Int));
+}
+int ContentNode::GetInt(const std::string& field, int fallback, const NumberRange& range) const {
+    return ReadPlain(field, FieldKind::Int, fallback, range);
+}
+float ContentNode::GetFloat(const std::string& field, float fallback, const NumberRange& range) const {
+    return ReadPlain(field, FieldKind::Float, fallback, range);
 }
 float ContentNode::GetFloat(const std::string& field, float fallback) const {
-    return ReadPlain(field, FieldKind::Float, fallback);
+    return ReadPlain(field, FieldKind::Float, fallback, NumberRange::For(FieldKind::Float));
 }
 std::string ContentNode::GetString(const std::string& field, const std::string& fallback) const {
-    return ReadPlain(field, FieldKind::String, fallback);
+    return ReadPlain(field, FieldKind::String, fallback, NumberRange::For(FieldKind::String));
 }
 Vec2 ContentNode::GetVec2(const std::string& field, Vec2 fallback) const {
-    return ReadPlain(field, FieldKind::Vec2, fallback);
+    return ReadPlain(field, FieldKind::Vec2, fallback, NumberRange::For(FieldKind::Vec2));
 }
 Vec3 ContentNode::GetVec3(const std::string& field, Vec3 fallback) const {
-    return ReadPlain(field, FieldKind::Vec3, fallback);
+    return ReadPlain(field, FieldKind::Vec3, fallback, NumberRange::For(FieldKind::Vec3));
 }
 Color ContentNode::GetColor(const std::string& field, Color fallback) const {
-    return ReadPlain(field, FieldKind::Color, fallback);
+    return ReadPlain(field, FieldKind::Color, fallback, NumberRange::For(FieldKind::Color));
 }
 std::vector<std::string> ContentNode::GetStringList(const std::string& field) const {
-    return ReadPlain(field, FieldKind::StringList, std::vector<std::string>{});
+    return ReadPlain(field, FieldKind::StringList, std::vector<std::string>{}, NumberRange::For(FieldKind::StringList));
 }
 
 ObjectHandle ContentNode::GetTemplate(const std::string& field) const {

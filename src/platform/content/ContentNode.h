@@ -29,6 +29,9 @@ public:
     /// A whole number (3 and 3.0 are fine, 2.5 is not).
     int GetInt(const std::string& field, int fallback = 0) const;
     float GetFloat(const std::string& field, float fallback = 0) const;
+    /// The same, refused unless within the range of what the value sets (a duration from 0, ...).
+    int GetInt(const std::string& field, int fallback, const NumberRange& range) const;
+    float GetFloat(const std::string& field, float fallback, const NumberRange& range) const;
     std::string GetString(const std::string& field, const std::string& fallback = {}) const;
     Vec2 GetVec2(const std::string& field, Vec2 fallback = {}) const;
     Vec3 GetVec3(const std::string& field, Vec3 fallback = {}) const;
@@ -56,7 +59,7 @@ public:
 private:
     const void* Find(const std::string& field) const;
     template <class T>
-    T ReadPlain(const std::string& field, FieldKind kind, T fallback) const;
+    T ReadPlain(const std::string& field, FieldKind kind, T fallback, const NumberRange& range) const;
     std::string ChildPath(const std::string& segment) const;
 
     std::shared_ptr<Detail::ContentReadState> mState;

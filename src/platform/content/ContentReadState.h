@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -30,6 +31,10 @@ struct ContentReadState {
         std::set<std::string> Read;
     };
     std::vector<Visit> Visits;
+    /// Where each node's visit is in Visits: a file of a million objects is still read in one pass.
+    std::unordered_map<const nlohmann::json*, std::size_t> VisitOf;
+    /// Look-ups made for earlier visits, for the test that pins loading as linear.
+    std::size_t VisitLookups = 0;
 
     std::size_t AddVisit(const nlohmann::json* node, std::string path);
     /// Throws ContentError for the first key, in file order of visits, that nobody read.

@@ -16,6 +16,10 @@ using nlohmann::json;
 
 namespace {
 
+constexpr NumberRange kPositionRange{-1e6, 1e6};
+constexpr NumberRange kRotationRange{-1e6, 1e6};
+constexpr NumberRange kScaleRange{-1000, 1000};
+
 const char* const kPlainKeys[] = {"name",     "tag",   "layer",      "active",  "position",
                                   "rotation", "scale", "components", "children"};
 const char* const kInstanceKeys[] = {"template", "name",     "tag",   "layer", "active",
@@ -148,17 +152,24 @@ void ObjectTreeBuilder::ApplyProperties(GameObject& object, const json& node, co
         if (!it->is_boolean()) expect("active", "bool");
         object.SetActive(it->get<bool>());
     }
+    // The transform's ranges: a scale of up to 1000 nested a few times stays a sane size.
+    auto inRange = [&](const char* key, const NumberRange& range) {
+        if (std::string problem = ContentJson::CheckRange(node[key], range); !problem.empty()) Fail(path, key, problem);
+    };
     if (auto it = node.find("position"); it != node.end()) {
         Vec3 p;
+        inRange("position", kPositionRange);
         if (!ContentJson::ReadVec3(*it, p, 0)) expect("position", "[x, y] or [x, y, z]");
         object.SetLocalPosition(p);
     }
     if (auto it = node.find("rotation"); it != node.end()) {
         if (!it->is_number()) expect("rotation", "degrees as a number");
+        inRange("rotation", kRotationRange);
         object.SetLocalRotation(it->get<float>());
     }
     if (auto it = node.find("scale"); it != node.end()) {
         Vec3 s;
+        inRange("scale", kScaleRange);
         if (!ContentJson::ReadVec3(*it, s, 1)) expect("scale", "[x, y] or [x, y, z]");
         object.SetLocalScale(s);
     }
@@ -235,7 +246,7 @@ void ObjectTreeBuilder::ApplyField(Component& component, const FieldInfo& field,
         }
         default: break;
     }
-    std::string problem = ContentJson::ReadPlain(value, field.Kind, field.Address(component));
+    std::string problem = ContentJson::ReadPlain(value, field.Kind, field.Address(component), field.Range);
     if (!problem.empty()) Fail(path, label, problem);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/ComponentRegistry.h"
 
+#include <climits>
+
 #include "platform/core/Assert.h"
 #include "platform/core/Fields.h"
 
@@ -64,6 +66,14 @@ const char* FieldKindName(FieldKind kind) {
         case FieldKind::Enum: return "enumeration";
     }
     return "?";
+}
+
+NumberRange NumberRange::For(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Int: return {static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)};
+        case FieldKind::Color: return {0, 1};
+        default: return {-1e6, 1e6};
+    }
 }
 
 }  // namespace Brackenholt

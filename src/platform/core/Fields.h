@@ -38,6 +38,19 @@ enum class FieldKind {
 
 const char* FieldKindName(FieldKind kind);
 
+/// The values a number read from content may take: every number of a field (each part of a
+/// vector or colour, each item of a list) must be finite and within [Min, Max]. Declared with
+/// the field (`.Within(0, 1000)`); a field that declares none gets its kind's default.
+struct NumberRange {
+    double Min = 0;
+    double Max = 0;
+
+    /// Ints: the int range. Floats and vectors: ±1e6, far beyond the arena yet safe for
+    /// physics and drawing. Colours: 0 to 1.
+    static NumberRange For(FieldKind kind);
+    bool Contains(double value) const { return value >= Min && value <= Max; }
+};
+
 /// One public field of a component type, declared once; copying, content loading and
 /// error messages all come from it.
 struct FieldInfo {
@@ -59,6 +72,8 @@ struct FieldInfo {
     /// For Enum fields: the names of the values 0, 1, ..., and a setter by value index.
     std::vector<std::string> EnumNames;
     std::function<void(Component&, int)> SetEnum;
+    /// For number fields (int, float, vectors, colours, lists of vectors).
+    NumberRange Range;
 
     /// The name of the component type or asset type the field takes, for messages.
     std::string TargetTypeName() const;
@@ -118,7 +133,15 @@ public:
             };
             f.ClearAssets = [member](Component& c) { (static_cast<C&>(c).*member).clear(); };
         }
+        f.Range = NumberRange::For(f.Kind);
         mOut.push_back(std::move(f));
+        return *this;
+    }
+
+    /// The range of the field declared last, for what it sets: a radius from 0, a colour
+    /// part up to 1, a count below what can be drawn.
+    FieldList& Within(double min, double max) {
+        mOut.back().Range = NumberRange{min, max};
         return *this;
     }
 

@@ -8,7 +8,7 @@ BH_REGISTER_COMPONENT(BoxCollider2D);
 
 void BoxCollider2D::DeclareFields(FieldList<BoxCollider2D>& f) {
     Collider2D::DeclareFields(f);
-    f.Add("Size", &BoxCollider2D::mSize);
+    f.Add("Size", &BoxCollider2D::mSize).Within(0, 1000);
 }
 
 void BoxCollider2D::SetSize(Vec2 size) {

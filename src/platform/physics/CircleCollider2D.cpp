@@ -8,7 +8,7 @@ BH_REGISTER_COMPONENT(CircleCollider2D);
 
 void CircleCollider2D::DeclareFields(FieldList<CircleCollider2D>& f) {
     Collider2D::DeclareFields(f);
-    f.Add("Radius", &CircleCollider2D::mRadius);
+    f.Add("Radius", &CircleCollider2D::mRadius).Within(0, 1000);
 }
 
 void CircleCollider2D::SetRadius(float radius) {

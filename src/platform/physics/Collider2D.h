@@ -22,11 +22,11 @@ public:
     template <class C>
     static void DeclareFields(FieldList<C>& f) {
         f.Add("IsTrigger", &Collider2D::mIsTrigger)
-            .Add("Offset", &Collider2D::mOffset)
+            .Add("Offset", &Collider2D::mOffset).Within(-1e4, 1e4)
             .Add("Enabled", &Collider2D::mEnabled)
-            .Add("Density", &Collider2D::mDensity)
-            .Add("Friction", &Collider2D::mFriction)
-            .Add("Bounciness", &Collider2D::mBounciness);
+            .Add("Density", &Collider2D::mDensity).Within(0, 1e4)
+            .Add("Friction", &Collider2D::mFriction).Within(0, 100)
+            .Add("Bounciness", &Collider2D::mBounciness).Within(0, 10);
     }
 
     bool IsTrigger() const { return mIsTrigger; }

@@ -8,7 +8,7 @@ BH_REGISTER_COMPONENT(EdgeCollider2D);
 
 void EdgeCollider2D::DeclareFields(FieldList<EdgeCollider2D>& f) {
     Collider2D::DeclareFields(f);
-    f.Add("Points", &EdgeCollider2D::mPoints);
+    f.Add("Points", &EdgeCollider2D::mPoints).Within(-1e4, 1e4);
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {

@@ -16,6 +16,11 @@ namespace Brackenholt {
 namespace {
 
 constexpr float kMinHalfSize = 0.001f;
+// Content keeps each size and scale in range, but nested scales multiply: past this a body's
+// mass and inertia leave the float range and Box2D asserts.
+constexpr float kMaxExtent = 1e5f;
+
+float Extent(float value, float least) { return std::min(kMaxExtent, std::max(least, value)); }
 constexpr std::uint16_t kMaskOn = 0xFFFF;
 
 float MaxAbsScale(Vec3 s) { return std::max(std::fabs(s.x), std::fabs(s.y)); }
@@ -147,12 +152,12 @@ void PhysicsBackend::Impl::ComputeShape(const ColliderRecord& r, BodyShape& out)
     out.Angle = sameObject ? 0 : (o.Rotation() - bodyRot) * kDegToRad;
     switch (c.ShapeKind()) {
         case ColliderShapeKind::Circle:
-            out.Radius = std::max(0.0f, static_cast<const CircleCollider2D&>(c).Radius()) * MaxAbsScale(scale);
+            out.Radius = Extent(std::max(0.0f, static_cast<const CircleCollider2D&>(c).Radius()) * MaxAbsScale(scale), 0);
             break;
         case ColliderShapeKind::Box: {
             Vec2 size = static_cast<const BoxCollider2D&>(c).Size();
-            out.HalfSize = {std::max(kMinHalfSize, std::fabs(size.x * scale.x) * 0.5f),
-                            std::max(kMinHalfSize, std::fabs(size.y * scale.y) * 0.5f)};
+            out.HalfSize = {Extent(std::fabs(size.x * scale.x) * 0.5f, kMinHalfSize),
+                            Extent(std::fabs(size.y * scale.y) * 0.5f, kMinHalfSize)};
             break;
         }
         case ColliderShapeKind::Edge: {

@@ -11,13 +11,13 @@ BH_REGISTER_COMPONENT(Rigidbody2D);
 
 void Rigidbody2D::DeclareFields(FieldList<Rigidbody2D>& f) {
     f.AddEnum("BodyType", &Rigidbody2D::mBodyType, {"Dynamic", "Kinematic", "Static"})
-        .Add("Velocity", &Rigidbody2D::mVelocity)
-        .Add("AngularVelocity", &Rigidbody2D::mAngularVelocity)
-        .Add("GravityScale", &Rigidbody2D::mGravityScale)
+        .Add("Velocity", &Rigidbody2D::mVelocity).Within(-1e4, 1e4)
+        .Add("AngularVelocity", &Rigidbody2D::mAngularVelocity).Within(-1e5, 1e5)
+        .Add("GravityScale", &Rigidbody2D::mGravityScale).Within(-1000, 1000)
         .Add("FixedRotation", &Rigidbody2D::mFixedRotation)
-        .Add("LinearDrag", &Rigidbody2D::mLinearDrag)
-        .Add("AngularDrag", &Rigidbody2D::mAngularDrag)
-        .Add("Mass", &Rigidbody2D::mMass)
+        .Add("LinearDrag", &Rigidbody2D::mLinearDrag).Within(0, 1e4)
+        .Add("AngularDrag", &Rigidbody2D::mAngularDrag).Within(0, 1e4)
+        .Add("Mass", &Rigidbody2D::mMass).Within(0, 1e6)
         .Add("SleepingAllowed", &Rigidbody2D::mSleepingAllowed);
 }
 

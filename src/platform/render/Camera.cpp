@@ -10,7 +10,7 @@ namespace Brackenholt {
 BH_REGISTER_COMPONENT(Camera);
 
 void Camera::DeclareFields(FieldList<Camera>& f) {
-    f.Add("OrthographicSize", &Camera::OrthographicSize)
+    f.Add("OrthographicSize", &Camera::OrthographicSize).Within(0.01, 1e4)
         .Add("BackgroundColor", &Camera::BackgroundColor)
         .Add("IsMain", &Camera::IsMain);
 }

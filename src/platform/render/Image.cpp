@@ -7,6 +7,8 @@
 #include <fstream>
 #include <unordered_set>
 
+#include "platform/core/BoundedFile.h"
+
 namespace Brackenholt {
 
 Image::Image(int width, int height)
@@ -23,6 +25,11 @@ std::size_t Image::DistinctColors() const {
 }
 
 bool Image::LoadPng(const std::string& path, Image& out, std::string& error) {
+    std::string problem;
+    if (!BoundedFile::Check(path, BoundedFile::kMediaBytes, problem)) {
+        error = "the image " + problem;
+        return false;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         error = std::string("cannot read image: ") + IMG_GetError();

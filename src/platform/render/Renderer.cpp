@@ -106,6 +106,13 @@ Renderer::InstallResult Renderer::Install(Engine& engine, const RendererSettings
     auto renderer = Create(settings, result.Error);
     if (!renderer) return result;
     Renderer* added = engine.AddService(std::move(renderer));
+    if (settings.SharedSprites) {
+        added->mSprites = *settings.SharedSprites;
+        added->mSprites.RegisterKinds(engine.Assets());
+        Material::RegisterKind(engine.Assets());
+        result.Service = added;
+        return result;
+    }
     result.Error = added->LoadSheets(engine, engine.ContentDir() + "/sheets");
     result.BadContent = !result.Error.empty();
     if (!result.BadContent) result.Service = added;

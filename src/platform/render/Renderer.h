@@ -43,6 +43,9 @@ struct RendererSettings {
     int Height = 720;
     bool Vsync = true;
     std::string Title = "Brackenholt";
+    /// Sheets already read, to share instead of reading them again (many engines of one
+    /// process, as the fuzz targets make); null: read the content's sheets.
+    const SpriteLibrary* SharedSprites = nullptr;
 };
 
 /// Draws each frame: the world's sprites and tilemaps by sorting order then creation order

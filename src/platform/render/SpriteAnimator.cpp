@@ -13,7 +13,7 @@ BH_REGISTER_COMPONENT(SpriteAnimator);
 void SpriteAnimator::DeclareFields(FieldList<SpriteAnimator>& f) {
     f.Add("States", &SpriteAnimator::States)
         .Add("DefaultState", &SpriteAnimator::DefaultState)
-        .Add("Speed", &SpriteAnimator::Speed);
+        .Add("Speed", &SpriteAnimator::Speed).Within(-100, 100);
 }
 
 bool SpriteAnimator::Play(const std::string& state) {

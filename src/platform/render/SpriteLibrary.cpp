@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/AssetLibrary.h"
+#include "platform/core/BoundedFile.h"
 
 namespace Brackenholt {
 
@@ -140,11 +141,10 @@ std::string SpriteLibrary::LoadSheet(const std::string& jsonPath) {
 }
 
 std::string SpriteLibrary::ReadSheet(const std::string& jsonPath, std::vector<PendingAnimation>& pending) {
-    std::ifstream in(jsonPath);
-    if (!in) return jsonPath + ": cannot be read";
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc = Json::parse(text.str(), nullptr, false);
+    std::string text;
+    std::string problem;
+    if (!BoundedFile::Read(jsonPath, BoundedFile::kContentBytes, text, problem)) return jsonPath + ": " + problem;
+    Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return jsonPath + ": is not valid JSON";
 
     auto image = doc.find("image");

@@ -37,9 +37,15 @@ Cell Tilemap::Size() const {
     return Cell{width, static_cast<int>(Rows.size())};
 }
 
-Cell Tilemap::WorldToCell(Vec3 world) {
-    return Cell{static_cast<int>(std::floor(world.x)), static_cast<int>(std::floor(world.y))};
+namespace {
+// A position far off any map (or not a number at all) still names a cell, never an int overflow.
+int CellOf(float v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(std::floor(static_cast<double>(v)), -1e9, 1e9));
 }
+}  // namespace
+
+Cell Tilemap::WorldToCell(Vec3 world) { return Cell{CellOf(world.x), CellOf(world.y)}; }
 
 Vec3 Tilemap::CellToWorld(Cell cell) { return Vec3{static_cast<float>(cell.x), static_cast<float>(cell.y), 0}; }
 

@@ -1,7 +1,10 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <cctype>
+#include <cfloat>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -47,6 +50,30 @@ bool KeyValueStore::SetFromText(const std::string& key, ValueType type, const st
             break;
     }
     return false;
+}
+
+int KeyValueStore::SaturatingAdd(int value, int delta) {
+    if (delta > 0 && value > INT_MAX - delta) return INT_MAX;
+    if (delta < 0 && value < INT_MIN - delta) return INT_MIN;
+    return value + delta;
+}
+
+float KeyValueStore::SaturatingAdd(float value, float delta) {
+    float sum = value + delta;
+    if (std::isnan(sum)) return value;
+    return std::fmax(-FLT_MAX, std::fmin(FLT_MAX, sum));
+}
+
+int KeyValueStore::AddInt(const std::string& key, int delta, int defaultValue) {
+    int value = SaturatingAdd(GetInt(key, defaultValue), delta);
+    SetInt(key, value);
+    return value;
+}
+
+float KeyValueStore::AddFloat(const std::string& key, float delta, float defaultValue) {
+    float value = SaturatingAdd(GetFloat(key, defaultValue), delta);
+    SetFloat(key, value);
+    return value;
 }
 
 void KeyValueStore::BeginBatch() {

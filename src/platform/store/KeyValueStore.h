@@ -47,6 +47,15 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
     virtual ValueType TypeOf(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;
+    /// Adds `delta` to the int under `key` (`defaultValue` when absent or of another type),
+    /// saturating at the ends of the int range, and returns the new value. A file store reads
+    /// the value from storage inside the write's transaction, so no other writer's change is lost.
+    virtual int AddInt(const std::string& key, int delta, int defaultValue = 0);
+    /// The same for a float; a sum past the float range stays at the largest float.
+    virtual float AddFloat(const std::string& key, float delta, float defaultValue = 0);
+    /// The int sum without overflow: it stops at the ends of the int range.
+    static int SaturatingAdd(int value, int delta);
+    static float SaturatingAdd(float value, float delta);
     /// Every key, in sorted order.
     virtual std::vector<std::string> Keys() const = 0;
     /// Every key with its type and value, in key order (for recordings and checks).

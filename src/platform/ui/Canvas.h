@@ -20,10 +20,10 @@ public:
     template <class C>
     static void DeclareFields(FieldList<C>& f) {
         f.Add("RenderMode", &Canvas::RenderMode)
-            .Add("ReferenceResolution", &Canvas::ReferenceResolution)
-            .Add("Match", &Canvas::Match)
+            .Add("ReferenceResolution", &Canvas::ReferenceResolution).Within(1, 1e5)
+            .Add("Match", &Canvas::Match).Within(0, 1)
             .Add("SortingOrder", &Canvas::SortingOrder)
-            .Add("WorldUnitsPerUnit", &Canvas::WorldUnitsPerUnit);
+            .Add("WorldUnitsPerUnit", &Canvas::WorldUnitsPerUnit).Within(1e-6, 1000);
     }
 
     /// Screen pixels per canvas unit for a screen of the given size.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/core/BoundedFile.h"
+
 namespace Brackenholt {
 
 namespace {
@@ -27,9 +29,10 @@ constexpr KnownFont kKnownFonts[] = {
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0},
 };
 
+// A font must be a file of a sane size: SDL_ttf reads whatever it is given.
 bool FileExists(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return f.good();
+    std::string problem;
+    return BoundedFile::Check(path, BoundedFile::kMediaBytes, problem);
 }
 
 }  // namespace

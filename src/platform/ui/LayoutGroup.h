@@ -27,14 +27,14 @@ public:
     template <class C>
     static void DeclareFields(FieldList<C>& f) {
         f.Add("Direction", &LayoutGroup::Direction)
-            .Add("Spacing", &LayoutGroup::Spacing)
-            .Add("CellSize", &LayoutGroup::CellSize)
-            .Add("GridSpacing", &LayoutGroup::GridSpacing)
-            .Add("Columns", &LayoutGroup::Columns)
-            .Add("PaddingLeft", &LayoutGroup::PaddingLeft)
-            .Add("PaddingRight", &LayoutGroup::PaddingRight)
-            .Add("PaddingTop", &LayoutGroup::PaddingTop)
-            .Add("PaddingBottom", &LayoutGroup::PaddingBottom)
+            .Add("Spacing", &LayoutGroup::Spacing).Within(-1e4, 1e4)
+            .Add("CellSize", &LayoutGroup::CellSize).Within(0, 1e5)
+            .Add("GridSpacing", &LayoutGroup::GridSpacing).Within(-1e4, 1e4)
+            .Add("Columns", &LayoutGroup::Columns).Within(0, 1000)
+            .Add("PaddingLeft", &LayoutGroup::PaddingLeft).Within(-1e4, 1e4)
+            .Add("PaddingRight", &LayoutGroup::PaddingRight).Within(-1e4, 1e4)
+            .Add("PaddingTop", &LayoutGroup::PaddingTop).Within(-1e4, 1e4)
+            .Add("PaddingBottom", &LayoutGroup::PaddingBottom).Within(-1e4, 1e4)
             .Add("Alignment", &LayoutGroup::Alignment)
             .Add("StretchChildren", &LayoutGroup::StretchChildren)
             .Add("FitContent", &LayoutGroup::FitContent);

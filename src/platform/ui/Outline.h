@@ -13,7 +13,7 @@ public:
 
     template <class C>
     static void DeclareFields(FieldList<C>& f) {
-        f.Add("EffectColor", &Outline::EffectColor).Add("EffectDistance", &Outline::EffectDistance);
+        f.Add("EffectColor", &Outline::EffectColor).Add("EffectDistance", &Outline::EffectDistance).Within(-1000, 1000);
     }
     void SetColor(const Color& c) { EffectColor = c; }
 };

@@ -19,11 +19,11 @@ public:
 
     template <class C>
     static void DeclareFields(FieldList<C>& f) {
-        f.Add("AnchorMin", &RectTransform::AnchorMin)
-            .Add("AnchorMax", &RectTransform::AnchorMax)
-            .Add("Pivot", &RectTransform::Pivot)
-            .Add("AnchoredPosition", &RectTransform::AnchoredPosition)
-            .Add("SizeDelta", &RectTransform::SizeDelta);
+        f.Add("AnchorMin", &RectTransform::AnchorMin).Within(-100, 100)
+            .Add("AnchorMax", &RectTransform::AnchorMax).Within(-100, 100)
+            .Add("Pivot", &RectTransform::Pivot).Within(-100, 100)
+            .Add("AnchoredPosition", &RectTransform::AnchoredPosition).Within(-1e5, 1e5)
+            .Add("SizeDelta", &RectTransform::SizeDelta).Within(-1e5, 1e5);
     }
 
     /// The rectangle from the last layout pass, in the canvas's units (bottom-left origin).

@@ -21,7 +21,7 @@ public:
         f.Add("Content", &ScrollView::Content)
             .Add("Vertical", &ScrollView::Vertical)
             .Add("Horizontal", &ScrollView::Horizontal)
-            .Add("WheelStep", &ScrollView::WheelStep);
+            .Add("WheelStep", &ScrollView::WheelStep).Within(0, 1e5);
     }
 
     /// How far the content is moved, in canvas units (+y shows lower content).

@@ -25,12 +25,12 @@ public:
         Graphic::DeclareFields(f);
         f.Add("Text", &Text::Value)
             .Add("Font", &Text::Font)
-            .Add("FontSize", &Text::FontSize)
+            .Add("FontSize", &Text::FontSize).Within(1, 1000)
             .Add("Alignment", &Text::Alignment)
             .Add("RichText", &Text::RichText)
             .Add("Wrap", &Text::Wrap)
             .Add("Bold", &Text::Bold)
-            .Add("LineSpacing", &Text::LineSpacing);
+            .Add("LineSpacing", &Text::LineSpacing).Within(0, 100);
     }
 
     const std::string& GetText() const { return Value; }

@@ -23,7 +23,7 @@ public:
         Graphic::DeclareFields(f);
         f.Add("Sprite", &UiImage::SpriteAsset)
             .Add("Type", &UiImage::Type)
-            .Add("FillAmount", &UiImage::FillAmount)
+            .Add("FillAmount", &UiImage::FillAmount).Within(0, 1)
             .Add("PreserveAspect", &UiImage::PreserveAspect)
             .Add("BorderScale", &UiImage::BorderScale);
     }

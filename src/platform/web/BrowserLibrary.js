@@ -5,12 +5,17 @@ mergeInto(LibraryManager.library, {
   $BrackenholtSave: {
     folder: null,
     ready: false,
+    synced: false,
+    lockDecided: false,
+    // Whether this tab holds the save: a tab that does not must never write the folder back,
+    // or its old copy would overwrite the other tab's progress.
+    held: false,
     busy: false,
     again: false,
     flushes: 0,
     failures: 0,
     flush: function() {
-      if (!BrackenholtSave.ready) return;
+      if (!BrackenholtSave.ready || !BrackenholtSave.held) return;
       if (BrackenholtSave.busy) {
         BrackenholtSave.again = true;
         return;
@@ -39,11 +44,29 @@ mergeInto(LibraryManager.library, {
     BrackenholtSave.folder = path;
     FS.mkdirTree(path);
     FS.mount(IDBFS, {}, path);
+    var decide = function() { BrackenholtSave.ready = BrackenholtSave.synced && BrackenholtSave.lockDecided; };
     FS.syncfs(true, function(error) {
       // Without IndexedDB (a private window, say) the game still runs; saves last the session.
       if (error) err('brackenholt: the browser storage cannot be read, saves last this session only: ' + error);
-      BrackenholtSave.ready = true;
+      BrackenholtSave.synced = true;
+      decide();
     });
+    // One game per save across the tabs of this site: the first takes the lock for its page's
+    // life (the browser lets go of it when the tab goes); the others read the save and keep
+    // nothing. Without the Web Locks API (an insecure http page) the tab saves as before.
+    var settle = function(held) {
+      BrackenholtSave.held = held;
+      BrackenholtSave.lockDecided = true;
+      decide();
+    };
+    if (typeof navigator !== 'undefined' && navigator.locks && navigator.locks.request) {
+      navigator.locks.request('brackenholt-save:' + path, {ifAvailable: true}, function(lock) {
+        settle(lock !== null);
+        return lock ? new Promise(function() {}) : undefined;
+      }).catch(function() { settle(true); });
+    } else {
+      settle(true);
+    }
     var flushWhenHidden = function() { BrackenholtSave.flush(); };
     window.addEventListener('pagehide', flushWhenHidden);
     document.addEventListener('visibilitychange', function() {
@@ -53,6 +76,9 @@ mergeInto(LibraryManager.library, {
 
   brackenholt_save_ready__deps: ['$BrackenholtSave'],
   brackenholt_save_ready: function() { return BrackenholtSave.ready ? 1 : 0; },
+
+  brackenholt_save_lock_held__deps: ['$BrackenholtSave'],
+  brackenholt_save_lock_held: function() { return BrackenholtSave.held ? 1 : 0; },
 
   brackenholt_save_flush__deps: ['$BrackenholtSave'],
   brackenholt_save_flush: function() { BrackenholtSave.flush(); },

@@ -120,6 +120,44 @@ void MirrorContentWithout(const Scene& s, const std::string& left) {
     fs::remove_all(s.Content() / left);
 }
 
+// The built content, copied with one file's text changed.
+void MirrorContentChanged(const Scene& s, const std::string& file, const std::string& from, const std::string& to) {
+    fs::copy(BRACKENHOLT_CONTENT_DIR, s.Content(), fs::copy_options::recursive);
+    std::string text = ReadBytes(s.Content() / file);
+    std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
+    WriteBytes(s.Content() / file, text.replace(at, from.size(), to));
+}
+
+BadInputCase OnBadContent(const std::string& name, std::function<void(Scene&)> arrange, const std::string& named) {
+    BadInputCase c;
+    c.Name = name;
+    c.Arrange = [arrange](Scene& s) {
+        SaveProgress(s);
+        arrange(s);
+    };
+    c.Act = [](Scene& s) { return RunGameOn(s, {"--content-dir", s.Content().string()}); };
+    c.ExitCode = 3;
+    c.Message = named;
+    return c;
+}
+
+BadInputCase Refused(const std::string& name, std::vector<std::string> args, int exitCode, const std::string& said) {
+    BadInputCase c;
+    c.Name = name;
+    c.Arrange = SaveProgress;
+    c.Act = [args](Scene& s) {
+        std::vector<std::string> all = args;
+        for (std::string& a : all)
+            if (a == "{root}") a = s.Root.Path().string();
+        all.insert(all.end(), {"--data-dir", s.Data().string()});
+        return RunGame(all);
+    };
+    c.ExitCode = exitCode;
+    c.Message = said;
+    return c;
+}
+
 BadInputCase MissingContent(const std::string& name, const std::string& left, const std::string& named) {
     BadInputCase c;
     c.Name = "Missing" + name;
@@ -272,6 +310,64 @@ std::vector<BadInputCase> Cases() {
     cases.push_back(MissingContent("WaveScript", "data/LevelConfig/LevelDefault.json", "LevelDefault"));
     cases.push_back(MissingContent("Sound", "sounds/Coin.ogg", "sounds/Coin.ogg"));
     cases.push_back(MissingContent("Music", "music/Run.ogg", "music/Run.ogg"));
+    cases.push_back(OnBadContent(
+        "ColliderRadiusPastItsRange",
+        [](Scene& s) { MirrorContentChanged(s, "templates/Player.json", "\"Radius\": 0.3", "\"Radius\": 1e30"); },
+        "CircleCollider2D.Radius: must be from 0 to 1000"));
+    cases.push_back(OnBadContent(
+        "FloatPastTheFloatRange",
+        [](Scene& s) { MirrorContentChanged(s, "templates/Player.json", "\"Radius\": 0.3", "\"Radius\": 1e39"); },
+        "CircleCollider2D.Radius: must be from 0 to 1000"));
+    cases.push_back(OnBadContent(
+        "CameraOfNoSize",
+        [](Scene& s) { MirrorContentChanged(s, "scenes/Game.json", "\"OrthographicSize\": 5.4", "\"OrthographicSize\": 0"); },
+        "Camera.OrthographicSize: must be from 0.01"));
+    cases.push_back(OnBadContent(
+        "LayersFileLinkedToADevice",
+        [](Scene& s) {
+            fs::copy(BRACKENHOLT_CONTENT_DIR, s.Content(), fs::copy_options::recursive);
+            fs::remove(s.Content() / "layers.json");
+            fs::create_symlink("/dev/zero", s.Content() / "layers.json");
+        },
+        "layers.json: is a device, not a file"));
+    cases.push_back(Refused("ReplayOfAFolder", {"--replay", "{root}"}, 2, "is a folder, not a file"));
+    cases.push_back(Refused("ReplayOfADevice", {"--replay", "/dev/zero"}, 2, "is a device, not a file"));
+    {
+        // A recording names its content folder: a handed-over one must stop as bad content does.
+        BadInputCase c;
+        c.Name = "ReplayNamingBrokenContent";
+        c.Arrange = [](Scene& s) {
+            SaveProgress(s);
+            fs::copy(BRACKENHOLT_CONTENT_DIR, s.Content(), fs::copy_options::recursive);
+            Outcome recorded = RunGame({"--frames", "30", "--seed", "3", "--content-dir", s.Content().string(),
+                                        "--record", (s.Root.Path() / "run.rec").string()});
+            ASSERT_EQ(recorded.ExitCode, 0);
+            fs::remove_all(s.Content());
+            MirrorContentChanged(s, "templates/Player.json", "\"Radius\": 0.3", "\"Radius\": 1e30");
+        };
+        c.Act = [](Scene& s) { return RunGame({"--replay", (s.Root.Path() / "run.rec").string()}); };
+        c.ExitCode = 3;
+        c.Message = "CircleCollider2D.Radius";
+        cases.push_back(c);
+    }
+    {
+        BadInputCase c;
+        c.Name = "SaveFolderInUseByAnotherGame";
+        c.Arrange = SaveProgress;
+        c.Act = [](Scene& s) {
+            SqliteStore holder(s.Data().string());  // the first game, for as long as the second runs
+            Outcome second = RunGameOn(s, {"--autoplay-shop"});
+            holder.SetInt("coin", 1235);
+            s.SavedBefore[0].Text = "1235";
+            return second;
+        };
+        c.Message = "the save is in use by another game";
+        c.Verify = [](Scene& s) {
+            SqliteStore store(s.Data().string());
+            EXPECT_EQ(store.Keys().size(), s.SavedBefore.size()) << "the second game wrote nothing";
+        };
+        cases.push_back(c);
+    }
     {
         BadInputCase c;
         c.Name = "DataFolderUnderARegularFile";
@@ -302,6 +398,7 @@ std::vector<BadInputCase> Cases() {
         c.Message = "could not save";
         cases.push_back(c);
     }
+#ifdef BRACKENHOLT_TEST_HOOKS  // judged by the commit journal
     {
         // The whole game on a disk that fills while the shop saves a purchase: a page of values
         // around each key the purchase writes spreads it over more pages than the log can take.
@@ -369,6 +466,7 @@ std::vector<BadInputCase> Cases() {
         };
         cases.push_back(c);
     }
+#endif
     return cases;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,11 @@ std::vector<std::string> ProcessResult::ErrorLines() const {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const ProcessOptions& options) {
     namespace fs = std::filesystem;
-    std::string base = (fs::temp_directory_path() / ("brackenholt-child-" + std::to_string(getpid()))).string();
+    // One pair of files per child: two children may run at once (from two threads).
+    static std::atomic<int> children{0};
+    std::string base = (fs::temp_directory_path() /
+                        ("brackenholt-child-" + std::to_string(getpid()) + "-" + std::to_string(++children)))
+                           .string();
     const std::string outPath = base + ".out", errPath = base + ".err";
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());

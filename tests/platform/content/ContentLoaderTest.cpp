@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +245,34 @@ TEST_F(ContentLoaderTest, BrokenContentStopsWithOneLineNamingFilePathAndField) {
          {{"layers.json", R"({"layers": ["Hero"], "meets": [["Hero", "Heroo"]]})"}},
          "{d}/layers.json: meets[0]: unknown layer \"Heroo\""},
         {"missing layers file", {{"layers.json", ""}}, "{d}/layers.json: cannot open the file"},  // "" removes it
+        {"layers file that is a folder", {{"layers.json", "<folder>"}}, "{d}/layers.json: is a folder, not a file"},
+        {"layers file that links to a device",
+         {{"layers.json", "<link:/dev/zero>"}},
+         "{d}/layers.json: is a device, not a file"},
+        {"content file past its size",
+         {{"scenes/S.json", "<bytes:16777217>"}},
+         "{d}/scenes/S.json: is larger than 16 MB, the most a file of its kind may be"},
+        {"float past the float range",
+         {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Speed": 1e39})")}},
+         "{d}/scenes/S.json: Hero: ContentProbe.Speed: must be from -1000000 to 1000000, got 1e+39"},
+        {"float far past any arena",
+         {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Offset": [0, -1e300]})")}},
+         "{d}/scenes/S.json: Hero: ContentProbe.Offset: must be from -1000000 to 1000000, got -1e+300"},
+        {"colour part above 1",
+         {{"scenes/S.json", Scene(R"({"type": "ContentProbe", "Tint": [0.5, 2, 0, 1]})")}},
+         "{d}/scenes/S.json: Hero: ContentProbe.Tint: must be from 0 to 1, got 2"},
+        {"collider radius past its declared range",
+         {{"scenes/S.json", Scene(R"({"type": "CircleCollider2D", "Radius": 1e30})")}},
+         "{d}/scenes/S.json: Hero: CircleCollider2D.Radius: must be from 0 to 1000, got 1e+30"},
+        {"negative box size",
+         {{"scenes/S.json", Scene(R"({"type": "BoxCollider2D", "Size": [1, -2]})")}},
+         "{d}/scenes/S.json: Hero: BoxCollider2D.Size: must be from 0 to 1000, got -2"},
+        {"object scale past its range",
+         {{"scenes/S.json", R"({"objects": [{"name": "Hero", "scale": [1e4, 1]}]})"}},
+         "{d}/scenes/S.json: Hero: scale: must be from -1000 to 1000, got 10000.0"},
+        {"position far off",
+         {{"scenes/S.json", R"({"objects": [{"name": "Hero", "position": [1e30, 0]}]})"}},
+         "{d}/scenes/S.json: Hero: position: must be from -1000000 to 1000000, got 1e+30"},
         {"unknown field in a data file",
          {{"data/TestWaves/Easy.json", R"({"Waves": [{"Every": 2}, {"Sped": 1}]})"}},
          "{d}/data/TestWaves/Easy.json: Easy/Waves[1]: Sped: unknown field"},
@@ -258,7 +288,13 @@ TEST_F(ContentLoaderTest, BrokenContentStopsWithOneLineNamingFilePathAndField) {
         SCOPED_TRACE(c.What);
         ResetDir();
         for (const auto& [rel, text] : c.Files) {
-            if (text.empty()) fs::remove(fs::path(mDir) / rel);
+            const fs::path at = fs::path(mDir) / rel;
+            fs::create_directories(at.parent_path());
+            if (!text.empty() && text[0] == '<') fs::remove(at);
+            if (text.empty()) fs::remove(at);
+            else if (text == "<folder>") fs::create_directories(at);
+            else if (text.rfind("<link:", 0) == 0) fs::create_symlink(text.substr(6, text.size() - 7), at);
+            else if (text.rfind("<bytes:", 0) == 0) Write(rel, std::string(std::stoul(text.substr(7)), ' '));
             else Write(rel, text);
         }
         Engine engine;
@@ -268,6 +304,29 @@ TEST_F(ContentLoaderTest, BrokenContentStopsWithOneLineNamingFilePathAndField) {
         expected.replace(expected.find("{d}"), 3, mDir);
         EXPECT_EQ(result.Error, expected);
     }
+}
+
+// Loading grows with the file, not with its square: ten times the waves take about ten times
+// as long (a search of every earlier object per visit made it a hundred). The best of three
+// loads each, and a ratio of 30, leave room for a busy machine.
+TEST_F(ContentLoaderTest, ADataFileLoadsInTimeLinearInItsSize) {
+    auto secondsFor = [&](int waves) {
+        std::string text = R"({"Waves": [)";
+        for (int i = 0; i < waves; ++i) text += std::string(i ? "," : "") + R"({"Every": 2, "Seconds": 3})";
+        Write("data/TestWaves/Big.json", text + "]}");
+        double best = 1e9;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Engine engine;
+            Prepare(engine);
+            auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(mLoader.LoadAll(engine).Error, "");
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return best;
+    };
+    const double small = secondsFor(10000);
+    const double large = secondsFor(100000);
+    EXPECT_LT(large, 30 * small) << "10,000 waves: " << small << " s, 100,000 waves: " << large << " s";
 }
 
 TEST_F(ContentLoaderTest, SceneReferencesResolveBeforeAnyOnCreate) {

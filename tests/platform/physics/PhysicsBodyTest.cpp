@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -51,6 +53,21 @@ TEST_F(PhysicsBodyTest, VelocityRoundTripMovesTheObject) {
     Steps(50);
     EXPECT_NEAR(o.Position().x, 4, 1e-3f);
     EXPECT_NEAR(o.Position().y, -1, 1e-3f);
+}
+
+// Each scale is in its content range, but nested they multiply: the shape stops at a size
+// whose mass Box2D can still hold (past it, building the body asserts and aborts).
+TEST_F(PhysicsBodyTest, NestedScalesBuildABodyOfBoundedSize) {
+    GameObject* inner = nullptr;
+    for (int level = 0; level < 6; ++level) {  // a radius of 1e21: its area is past the float range
+        inner = mWorld.CreateObject("level", inner);
+        inner->SetLocalScale({1000, 1000, 1});
+    }
+    inner->AddComponent<CircleCollider2D>()->SetRadius(1000);
+    inner->AddComponent<BoxCollider2D>()->SetSize({1000, 1000});
+    inner->AddComponent<Rigidbody2D>()->SetVelocity({1, 0});
+    Steps(3);
+    EXPECT_TRUE(std::isfinite(inner->Position().x));
 }
 
 TEST_F(PhysicsBodyTest, DragAndGravityScaleChangeTheMotion) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/render/RenderFixture.h"
 #include "platform/render/Tilemap.h"
 
@@ -18,6 +20,16 @@ TEST(Tilemap, WorldToCellRoundsDown) {
         EXPECT_EQ(Tilemap::WorldToCell(Vec3{c.X, c.X, 0}), (Cell{c.Cell, c.Cell})) << c.X;
         EXPECT_EQ(Tilemap::CellToWorld(Cell{c.Cell, c.Cell}), (Vec3{float(c.Cell), float(c.Cell), 0}));
     }
+}
+
+// A position no map reaches (a camera of no size divides by zero upstream) still names a
+// cell: converting it to an int would be undefined.
+TEST(Tilemap, WorldToCellOfAPositionOffEveryMapStaysInTheIntRange) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(Tilemap::WorldToCell(Vec3{nan, -nan, 0}), (Cell{0, 0}));
+    EXPECT_EQ(Tilemap::WorldToCell(Vec3{inf, -inf, 0}), (Cell{1000000000, -1000000000}));
+    EXPECT_EQ(Tilemap::WorldToCell(Vec3{3e30f, -3e30f, 0}), (Cell{1000000000, -1000000000}));
 }
 
 TEST(Tilemap, CellsReadFromRowsWithTheTopRowFirst) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +45,29 @@ void MakeStoreFile(const fs::path& dir) {
     store.SetString("name", std::string(300, 'n'));
 }
 
+// SQL run on the file by a connection of its own: another program making a file of its own
+// (in SQLite's default rollback-journal mode), or a second writer that holds no lock.
+void RunSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+int ReadInt(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    int value = -1;
+    sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
 std::string Garbage(std::size_t size) {
     std::string bytes(size, '\0');
     unsigned state = 12345;
@@ -54,11 +80,11 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 // The files moved aside, without their -wal and -shm companions.
-std::vector<fs::path> AsideFiles(const fs::path& dir) {
+std::vector<fs::path> AsideFiles(const fs::path& dir, const std::string& why = "corrupt") {
     std::vector<fs::path> found;
     for (auto& entry : fs::directory_iterator(dir)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind("save.db.corrupt-", 0) == 0 && !EndsWith(name, "-wal") && !EndsWith(name, "-shm"))
+        if (name.rfind("save.db." + why + "-", 0) == 0 && !EndsWith(name, "-wal") && !EndsWith(name, "-shm"))
             found.push_back(entry.path());
     }
     return found;
@@ -180,6 +206,37 @@ std::vector<FailureCase> FailureCases() {
          [](const fs::path& dir) { EXPECT_EQ(ReadBytes(dir), "not a folder"); }},
         {"NoDataFolderKnown", [](const fs::path&) { return fs::path(); }, State::NoDataFolder, "no data folder",
          nullptr},
+        {"AnotherProgramsFile",
+         [](const fs::path& tmp) {
+             RunSql(SaveFile(tmp), "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT);"
+                                           "INSERT INTO notes VALUES (1, 'mine');");
+             WriteBytes(tmp / "untouched-copy", ReadBytes(SaveFile(tmp)));
+             return tmp;
+         },
+         State::RecoveredFromCorrupt, "is not a save of this game",
+         [](const fs::path& dir) {
+             auto aside = AsideFiles(dir, "foreign");
+             ASSERT_EQ(aside.size(), 1u);
+             EXPECT_EQ(ReadBytes(aside[0]), ReadBytes(dir / "untouched-copy")) << "not one byte written";
+             EXPECT_FALSE(fs::exists(aside[0].string() + "-wal"));
+         }},
+        {"OurTableOfAnotherShape",
+         [](const fs::path& tmp) {
+             RunSql(SaveFile(tmp), "CREATE TABLE entries (key TEXT PRIMARY KEY, v); PRAGMA user_version=1;"
+                                           "INSERT INTO entries VALUES ('coin', 5);");
+             WriteBytes(tmp / "untouched-copy", ReadBytes(SaveFile(tmp)));
+             return tmp;
+         },
+         State::RecoveredFromCorrupt, "other columns",
+         [](const fs::path& dir) {
+             ExpectMovedAside(dir, ReadBytes(dir / "untouched-copy"));  // set aside before WAL or a version was set
+         }},
+        {"EmptyFile",
+         [](const fs::path& tmp) {
+             WriteBytes(SaveFile(tmp), "");
+             return tmp;
+         },
+         State::Opened, "was empty (0 bytes)", nullptr},
         {"SaveFileIsAFolder",
          [](const fs::path& tmp) {
              fs::create_directories(SaveFile(tmp) / "inside");
@@ -200,7 +257,7 @@ TEST_P(SqliteStoreFailure, SaysSoOnceAndGoesOnWithDefaults) {
     const FailureCase& c = GetParam();
     TempFolder tmp;
     const fs::path dataDir = c.Arrange(tmp.Path());
-    const bool persistent = c.Expected == State::RecoveredFromCorrupt;
+    const bool persistent = c.Expected == State::RecoveredFromCorrupt || c.Expected == State::Opened;
     {
         ::testing::internal::CaptureStderr();
         SqliteStore store(dataDir.string());
@@ -214,7 +271,7 @@ TEST_P(SqliteStoreFailure, SaysSoOnceAndGoesOnWithDefaults) {
         EXPECT_EQ(store.GetInt("coin", 0), 0);
         EXPECT_EQ(store.GetInt("MaxHP", 3), 3);
         EXPECT_TRUE(store.Keys().empty());
-        EXPECT_EQ(store.MovedAsidePath().empty(), !persistent);
+        EXPECT_EQ(store.MovedAsidePath().empty(), c.Expected != State::RecoveredFromCorrupt);
         int commits = 0;
         store.SetCommitObserver([&](const std::string&, KeyValueStore::ValueType, const std::string&) { ++commits; });
         store.SetInt("coin", 7);
@@ -238,6 +295,116 @@ TEST_P(SqliteStoreFailure, SaysSoOnceAndGoesOnWithDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SqliteStoreFailure, ::testing::ValuesIn(FailureCases()),
                          [](const ::testing::TestParamInfo<FailureCase>& p) { return p.param.Name; });
+
+// A save that cannot be written (a read-only folder, a full disk) is still read: its progress
+// is shown, the player is told once, and the file stays as it was. In a child, which may drop
+// root's right to write anywhere and set its own file size limit.
+TEST(SqliteStore, ASaveThatCannotBeWrittenIsShownReadOnly) {
+    struct Case {
+        const char* Name;
+        std::function<void(const fs::path& dir)> InChild;
+    };
+    const Case cases[] = {
+        {"read-only folder",
+         [](const fs::path& dir) {
+             chmod(dir.c_str(), 0555);
+             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(20);
+         }},
+        {"full disk",
+         [](const fs::path&) {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit none{0, RLIM_INFINITY};
+             if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(20);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder tmp;
+        const fs::path dir = tmp.Path() / "data";
+        MakeStoreFile(dir);
+        chmod(tmp.Path().c_str(), 0755);
+        const std::string before = ReadBytes(SaveFile(dir));
+        int pipes[2];
+        ASSERT_EQ(pipe(pipes), 0);
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            dup2(pipes[1], 2);
+            c.InChild(dir);
+            SqliteStore store(dir.string());
+            store.SetInt("coin", 999);
+            const bool shown = store.GetInt("coin") == 999 && store.GetString("name") == std::string(300, 'n');
+            _exit(store.State() != State::ReadOnly ? 10 : !shown ? 11 : store.Notice().empty() ? 12 : 0);
+        }
+        close(pipes[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t n; (n = read(pipes[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+        close(pipes[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        chmod(dir.c_str(), 0755);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << said;
+        std::vector<std::string> lines = Lines(said);
+        ASSERT_EQ(lines.size(), 1u) << said;
+        EXPECT_NE(lines[0].find("its progress is shown, but nothing will be saved"), std::string::npos) << lines[0];
+        EXPECT_EQ(ReadBytes(SaveFile(dir)), before);
+        SqliteStore later(dir.string());
+        EXPECT_EQ(later.GetInt("coin"), 120) << "the read-only session wrote nothing";
+    }
+}
+
+// One store per folder: a second one reads the first's progress, writes nothing and says so;
+// once the first is gone the folder is free again.
+TEST(SqliteStore, ASecondStoreOnAFolderInUseShowsItsValuesAndWritesNothing) {
+    TempFolder tmp;
+    const std::string dir = tmp.Path().string();
+    auto first = std::make_unique<SqliteStore>(dir);
+    first->SetInt("coin", 300);
+    {
+        ::testing::internal::CaptureStderr();
+        SqliteStore second(dir);
+        std::vector<std::string> lines = Lines(::testing::internal::GetCapturedStderr());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("in use by another game"), std::string::npos) << lines[0];
+        EXPECT_EQ(second.State(), State::InUse);
+        EXPECT_FALSE(second.IsPersistent());
+        EXPECT_EQ(second.GetInt("coin"), 300);
+        EXPECT_EQ(second.AddInt("coin", 50), 350) << "the session counts on";
+        second.SetInt("MaxHP", 9);
+        first->SetInt("coin", 301);
+    }
+    first.reset();
+    SqliteStore after(dir);
+    EXPECT_EQ(after.State(), State::Opened);
+    EXPECT_EQ(after.GetInt("coin"), 301);
+    EXPECT_FALSE(after.HasKey("MaxHP"));
+}
+
+// AddInt reads the file inside its transaction: what another writer committed meanwhile is
+// added to, in a batch too, and the sum stops at the ends of the int range.
+TEST(SqliteStore, AddIntAddsToWhatTheFileHoldsNow) {
+    TempFolder tmp;
+    SqliteStore store(tmp.Path().string());
+    store.SetInt("coin", 100);
+    RunSql(SaveFile(tmp.Path()), "UPDATE entries SET value = 500 WHERE key = 'coin'");
+    EXPECT_EQ(store.GetInt("coin"), 100) << "the mirror has not seen it";
+    EXPECT_EQ(store.AddInt("coin", 1), 501);
+    {
+        KeyValueStore::Batch purchase(&store);
+        EXPECT_EQ(store.AddInt("coin", -200), 301);
+        store.SetInt("max_hp", 1);
+    }
+    EXPECT_EQ(store.AddInt("absent", 7, 3), 10);
+    store.SetInt("huge", INT_MAX - 1);
+    EXPECT_EQ(store.AddInt("huge", 5), INT_MAX);
+    EXPECT_EQ(store.AddInt("huge", INT_MIN), -1);
+    store.SetFloat("ExpPercent", 0.4f);
+    RunSql(SaveFile(tmp.Path()), "UPDATE entries SET value = 0.5 WHERE key = 'ExpPercent'");
+    EXPECT_FLOAT_EQ(store.AddFloat("ExpPercent", 0.1f), 0.6f);
+    EXPECT_EQ(ReadInt(SaveFile(tmp.Path()), "coin"), 301);
+    EXPECT_EQ(ReadInt(SaveFile(tmp.Path()), "max_hp"), 1);
+}
 
 TEST(SqliteStore, FullDiskKeepsTheLastGoodValueAndSaysSoOnce) {
     TempFolder tmp;
