@@ -141,7 +141,7 @@ std::string LoadContentWith(const std::string& relative, std::string_view bytes,
             AutoPlayer::Settings play;
             play.Shop = true;
             play.Seed = 1;
-            engine.AddServiceAfter<Input>(std::make_unique<AutoPlayer>(engine, play));
+            engine.AddService(std::make_unique<AutoPlayer>(engine, play));  // its slot puts it right after input
             engine.Boot(stage.Scene);
             for (int i = 0; i < stage.Frames; ++i) engine.RunFrame(1.0f / 60.0f);
         }

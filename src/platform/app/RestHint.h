@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/ServiceOrder.h"
 #include "platform/core/EngineService.h"
 
 namespace Brackenholt {
@@ -7,6 +8,7 @@ namespace Brackenholt {
 /// that the window may slow its frames as it does while time stands still (FramePacing).
 class RestHint : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::RestHint;
     bool AtRest() const { return mAtRest; }
     void SetAtRest(bool atRest) { mAtRest = atRest; }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/ServiceOrder.h"
 #include "platform/core/EngineService.h"
 #include "platform/core/Subscription.h"
 
@@ -14,6 +15,7 @@ class Engine;
 /// that headless runs record it too), then gone.
 class ScreenNotice : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::StoreNotice;
     /// About ten seconds at the target frame rate.
     static constexpr std::uint64_t kShownFrames = 600;
 

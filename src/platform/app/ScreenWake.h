@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/ServiceOrder.h"
 #include "platform/core/EngineService.h"
 
 namespace Brackenholt {
@@ -8,6 +9,7 @@ namespace Brackenholt {
 /// return), the screen saver held off on the desktop. Headless runs only keep the flag.
 class ScreenWake : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::ScreenWake;
     explicit ScreenWake(bool device) : mDevice(device) {}
     ~ScreenWake() override;
 

@@ -23,7 +23,14 @@ inline constexpr int Renderer = 400;
 inline constexpr int DebugGui = 410;
 inline constexpr int Sound = 500;
 inline constexpr int Store = 600;
+// Says what the store had to tell the player (a save in use, a file set aside) over the frame.
+inline constexpr int StoreNotice = 610;
 inline constexpr int Panels = 700;
+// The phone's manners: vibration, the screen kept awake during a run, and whether the game
+// stands still so that the loop may slow down.
+inline constexpr int Haptics = 710;
+inline constexpr int ScreenWake = 720;
+inline constexpr int RestHint = 730;
 // Input: counts the frame's time after the input it records was applied.
 inline constexpr int Recorder = 800;
 inline constexpr int RunFingerprint = 810;
@@ -35,6 +42,8 @@ inline constexpr int Localization = 1000;
 inline constexpr int Options = 1010;
 inline constexpr int TouchJoystick = 1020;
 inline constexpr int ScreenshotEvents = 1100;
+// Only holds the questions the executable adds for the browser tests; it runs in no stage.
+inline constexpr int TestQueries = 1200;
 }  // namespace ServiceOrder
 
 }  // namespace Brackenholt

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/EngineService.h"
+#include "platform/core/ServiceOrder.h"
 
 namespace Brackenholt {
 
@@ -10,6 +11,7 @@ namespace Brackenholt {
 /// the real one keeps as well, so tests can read it on either.
 class Haptics : public EngineService {
 public:
+    static constexpr int Order = ServiceOrder::Haptics;
     struct Pulse {
         int Milliseconds = 0;
         float Strength = 1;  ///< 0..1; a phone's motor has one strength

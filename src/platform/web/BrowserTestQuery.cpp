@@ -9,6 +9,7 @@
 #include "platform/audio/SdlMixerAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ServiceOrder.h"
 #include "platform/render/Camera.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
@@ -25,6 +26,7 @@ using Json = nlohmann::json;
 
 // The questions the executable added, kept by the engine they were asked of.
 struct AddedQueries : EngineService {
+    static constexpr int Order = ServiceOrder::TestQueries;
     std::map<std::string, std::function<std::string()>> Answers;
 };
 
