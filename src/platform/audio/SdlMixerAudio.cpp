@@ -54,11 +54,12 @@ void SdlMixerAudio::PostMix(void* self, std::uint8_t* stream, int bytes) {
     auto* audio = static_cast<SdlMixerAudio*>(self);
     const std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(float) /
                                static_cast<std::size_t>(audio->mLimiter->Channels());
-    audio->mLimiter->Process(reinterpret_cast<float*>(stream), frames);
+    float* samples = reinterpret_cast<float*>(stream);
+    audio->mLimiter->Process(samples, frames);
     audio->mPeakIn.store(audio->mLimiter->PeakIn());
     audio->mLowestGain.store(audio->mLimiter->LowestGain());
     audio->mFramesMixed += frames;
-    if (audio->mBlockListener) audio->mBlockListener(audio->mFramesMixed);
+    if (audio->mBlockListener) audio->mBlockListener(audio->mFramesMixed, samples, frames);
 }
 
 int SdlMixerAudio::LoadClip(const std::string& /*name*/, const std::string& path) {

@@ -5,6 +5,7 @@
 #endif
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,10 +35,12 @@ public:
     static constexpr int kMusicFadeInMs = 400;
     static constexpr int kMusicFadeOutMs = 700;
 
-    /// Called on SDL's mixing thread after each block with the frames mixed so far; an
-    /// offline render (the disk driver) uses it as its clock to play sounds at exact times.
+    /// Called on SDL's mixing thread after each block with the frames mixed so far and the
+    /// block as the device gets it (interleaved); an offline render (the disk driver) uses it
+    /// as its clock to play sounds at exact times, and keeps the blocks: the device's own
+    /// stream also holds the silence it plays before the mixer starts, however long that took.
     /// It runs under the mixer's lock, so it may play and stop sounds; it must not block.
-    using BlockListener = std::function<void(std::uint64_t framesMixed)>;
+    using BlockListener = std::function<void(std::uint64_t framesMixed, const float* block, std::size_t frames)>;
 
     /// Opens the default sound device; failing that says so once on stderr and goes silent.
     /// `blockFrames` is the mixer's block; smaller blocks answer requests sooner.

@@ -2,17 +2,13 @@
 // Renders sound through the real mixing path (SdlMixerAudio on SDL_mixer, on SDL's disk
 // driver running as fast as it can) with game frames clocked by the mixed samples, so that
 // what plays when is exact and the same on every run.
-#include <unistd.h>
-
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,37 +52,40 @@ struct OfflineMix {
 };
 
 /// Runs `onFrame(player, frame)` once per game frame (at 60 a second of mixed sound, on the
-/// mixing thread) for `seconds` of output, and returns the output as the device got it.
+/// mixing thread) for `seconds` of output, and returns the output as the mixer handed it to
+/// the device, from the block in which the first game frame's sounds start.
 inline OfflineMix RenderOffline(double seconds, const std::string& contentDir,
                                 const std::function<void(ClipSoundPlayer&, std::uint64_t)>& onFrame) {
-    namespace fs = std::filesystem;
-    const fs::path file = fs::temp_directory_path() / ("brackenholt-mix-" + std::to_string(getpid()) + ".raw");
+    // The disk driver mixes as fast as it can; what it writes is not read, since its stream
+    // begins with as many blocks of silence as the device played before the mixer started.
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
+    ScopedEnv out("SDL_DISKAUDIOFILE", "/dev/null");
     ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
     OfflineMix mix;
-    const std::uint64_t total = static_cast<std::uint64_t>(seconds * SdlMixerAudio::kSampleRate);
+    const std::size_t total = static_cast<std::size_t>(seconds * SdlMixerAudio::kSampleRate);
     std::atomic<ClipSoundPlayer*> ready{nullptr};
     std::atomic<bool> done{false};
     Time time;
     std::uint64_t nextFrame = 0;
-    // Frames mixed before the first game frame. The driver writes a block to the file after
-    // the listener has heard of it, so sounds started now begin at this frame of the file.
-    std::atomic<std::uint64_t> base{0};
+    std::uint64_t base = 0;  // frames mixed before the first game frame
     bool started = false;
-    auto listener = [&](std::uint64_t mixed) {
+    std::vector<float> kept;  // written on the mixing thread only, until `done`
+    kept.reserve(total * 2 + 4096);
+    auto listener = [&](std::uint64_t mixed, const float* block, std::size_t frames) {
         ClipSoundPlayer* player = ready.load();
         if (!player || done.load()) return;
         if (!started) {
             started = true;
-            base.store(mixed);
+            base = mixed;
+        } else {
+            kept.insert(kept.end(), block, block + frames * 2);
         }
-        // The sounds of a game frame start at the next block: blocks are short.
-        while (base.load() + nextFrame * mix.FramesPerGameFrame <= mixed) {
+        // The sounds of a game frame start in the next block: blocks are short.
+        while (base + nextFrame * mix.FramesPerGameFrame <= mixed) {
             time.BeginFrame(1.0f / 60, nextFrame == 0);
             onFrame(*player, nextFrame++);
         }
-        if (mixed >= base.load() + total) done.store(true);
+        if (kept.size() >= total * 2) done.store(true);
     };
     {
         auto backend = std::make_unique<SdlMixerAudio>(128, listener);
@@ -101,14 +100,9 @@ inline OfflineMix RenderOffline(double seconds, const std::string& contentDir,
         mix.PeakBeforeLimiting = audio->OutputPeakBeforeLimiting();
         mix.LowestGain = audio->OutputLowestGain();
     }
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::error_code ignored;
-    fs::remove(file, ignored);
-    const std::size_t from = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(base.load()) * 2 * sizeof(float));
-    mix.Samples.resize((bytes.size() - from) / sizeof(float));
-    std::memcpy(mix.Samples.data(), bytes.data() + from, mix.Samples.size() * sizeof(float));
-    mix.Samples.resize(std::min<std::size_t>(mix.Samples.size(), static_cast<std::size_t>(total) * 2));
+    // The mixing thread has ended with the device: `kept` is ours now.
+    kept.resize(std::min(kept.size(), total * 2));
+    mix.Samples = std::move(kept);
     return mix;
 }
 
