@@ -161,6 +161,28 @@ int Put(sqlite3_stmt* put, const std::string& key, sqlite3_int64 typeCode, const
     return rc;
 }
 
+// What a read-modify-write of a stored number needs to know of its type.
+template <class T>
+struct Number;
+template <>
+struct Number<int> {
+    static constexpr sqlite3_int64 kCode = kIntCode;
+    static constexpr KeyValueStore::ValueType kType = KeyValueStore::ValueType::Int;
+    static bool Holds(double stored) { return stored >= INT_MIN && stored <= INT_MAX; }
+    static int Get(const MemoryStore& m, const std::string& key, int d) { return m.GetInt(key, d); }
+    static void Set(MemoryStore& m, const std::string& key, int value) { m.SetInt(key, value); }
+    static std::string Format(int value) { return KeyValueStore::FormatInt(value); }
+};
+template <>
+struct Number<float> {
+    static constexpr sqlite3_int64 kCode = kFloatCode;
+    static constexpr KeyValueStore::ValueType kType = KeyValueStore::ValueType::Float;
+    static bool Holds(double stored) { return std::isfinite(stored) && std::fabs(stored) <= FLT_MAX; }
+    static float Get(const MemoryStore& m, const std::string& key, float d) { return m.GetFloat(key, d); }
+    static void Set(MemoryStore& m, const std::string& key, float value) { m.SetFloat(key, value); }
+    static std::string Format(float value) { return KeyValueStore::FormatFloat(value); }
+};
+
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -504,35 +526,30 @@ bool SqliteStore::Finish(bool own, bool wrote) {
     return committed;
 }
 
-int SqliteStore::AddInt(const std::string& key, int delta, int defaultValue) {
-    if (!Writable() || !Saved(Begin())) return KeyValueStore::AddInt(key, delta, defaultValue);
+template <class T>
+T SqliteStore::AddToFile(const std::string& key, T delta, T defaultValue) {
+    using Kind = Number<T>;
     const bool own = !InBatch();
     double stored = 0;
-    int base = defaultValue;
-    if (ReadStored(key, kIntCode, stored) && stored >= INT_MIN && stored <= INT_MAX) base = static_cast<int>(stored);
-    if (mUnsaved.count(key)) base = mMirror.GetInt(key, defaultValue);
-    const int value = SaturatingAdd(base, delta);
-    const bool committed = Finish(own, Saved(Put(mPut, key, kIntCode, value)));
+    T base = defaultValue;
+    if (ReadStored(key, Kind::kCode, stored) && Kind::Holds(stored)) base = static_cast<T>(stored);
+    if (mUnsaved.count(key)) base = Kind::Get(mMirror, key, defaultValue);
+    const T value = SaturatingAdd(base, delta);
+    const bool committed = Finish(own, Saved(Put(mPut, key, Kind::kCode, value)));
     Track(key, committed);
-    mMirror.SetInt(key, value);
-    if (committed) Committed(key, ValueType::Int, FormatInt(value));
+    Kind::Set(mMirror, key, value);
+    if (committed) Committed(key, Kind::kType, Kind::Format(value));
     return value;
+}
+
+int SqliteStore::AddInt(const std::string& key, int delta, int defaultValue) {
+    if (!Writable() || !Saved(Begin())) return KeyValueStore::AddInt(key, delta, defaultValue);
+    return AddToFile(key, delta, defaultValue);
 }
 
 float SqliteStore::AddFloat(const std::string& key, float delta, float defaultValue) {
     if (!Writable() || !Saved(Begin())) return KeyValueStore::AddFloat(key, delta, defaultValue);
-    const bool own = !InBatch();
-    double stored = 0;
-    float base = defaultValue;
-    if (ReadStored(key, kFloatCode, stored) && std::isfinite(stored) && std::fabs(stored) <= FLT_MAX)
-        base = static_cast<float>(stored);
-    if (mUnsaved.count(key)) base = mMirror.GetFloat(key, defaultValue);
-    const float value = SaturatingAdd(base, delta);
-    const bool committed = Finish(own, Saved(Put(mPut, key, kFloatCode, value)));
-    Track(key, committed);
-    mMirror.SetFloat(key, value);
-    if (committed) Committed(key, ValueType::Float, FormatFloat(value));
-    return value;
+    return AddToFile(key, delta, defaultValue);
 }
 
 void SqliteStore::Track(const std::string& key, bool saved) {

@@ -94,6 +94,9 @@ private:
     int Begin();
     bool Finish(bool own, bool wrote);
     bool ReadStored(const std::string& key, long long typeCode, double& out);
+    /// AddInt and AddFloat once the file's transaction is open.
+    template <class T>
+    T AddToFile(const std::string& key, T delta, T defaultValue);
     void Tell(const std::string& line);
     std::string MoveAside(const char* why) const;
     void CloseDb();
