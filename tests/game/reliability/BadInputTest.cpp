@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "progression/CoinUpgradeItem.h"
 #include "progression/CoinUpgradeSystem.h"
 #include "state/Global.h"
+#include "support/JournalReplay.h"
 
 namespace Brackenholt {
 namespace {
@@ -427,34 +427,12 @@ std::vector<BadInputCase> Cases() {
         c.Verify = [](Scene& s) {
             // The disk holds what was there and every commit the journal saw, whole batches
             // only: the purchase it could not take is in it not at all.
-            std::map<std::string, Entry> last;
-            for (const Entry& e : s.SavedBefore) last[e.Key] = e;
-            std::vector<Entry> batch;
-            std::size_t blockLeft = 0;
-            int abandoned = 0;
-            std::istringstream journal(ReadBytes(s.Root.Path() / "journal"));
-            for (std::string line; std::getline(journal, line);) {
-                std::size_t count = 0;
-                const CommitJournal::Marker marker = CommitJournal::ParseMarker(line, count);
-                Entry e;
-                if (marker == CommitJournal::Marker::Begin) {
-                    batch.clear();
-                    blockLeft = count;
-                } else if (marker == CommitJournal::Marker::Commit) {
-                    for (const Entry& w : batch) last[w.Key] = w;
-                } else if (marker == CommitJournal::Marker::Abort) {
-                    ++abandoned;
-                } else {
-                    ASSERT_TRUE(CommitJournal::ParseLine(line, e)) << line;
-                    if (blockLeft > 0) {
-                        --blockLeft;
-                        batch.push_back(e);
-                    } else {
-                        last[e.Key] = e;
-                    }
-                }
-            }
-            EXPECT_GE(abandoned, 1) << "the disk was to fill while a purchase was saved";
+            std::map<std::string, Entry> before;
+            for (const Entry& e : s.SavedBefore) before[e.Key] = e;
+            const Testing::JournalReplay replay = Testing::ReplayJournal(ReadBytes(s.Root.Path() / "journal"), before);
+            ASSERT_TRUE(replay.Unreadable.empty()) << replay.Unreadable.front();
+            std::map<std::string, Entry> last = replay.Last;
+            EXPECT_GE(replay.Abandoned, 1) << "the disk was to fill while a purchase was saved";
             SqliteStore store(s.Data().string());
             std::vector<Entry> held = store.SnapshotAll();
             EXPECT_EQ(held.size(), last.size());

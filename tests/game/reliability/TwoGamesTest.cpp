@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -19,41 +18,13 @@
 #include "platform/app/CommitJournal.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/TempFolder.h"
+#include "support/JournalReplay.h"
 
 namespace Brackenholt {
 namespace {
 
 namespace fs = std::filesystem;
 using Entry = KeyValueStore::Entry;
-
-// The last committed value of each key, batches taken whole.
-std::map<std::string, Entry> Journaled(const std::string& text, int& commits) {
-    std::map<std::string, Entry> last;
-    std::vector<Entry> batch;
-    std::size_t blockLeft = 0;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::size_t count = 0;
-        const CommitJournal::Marker marker = CommitJournal::ParseMarker(line, count);
-        Entry e;
-        if (marker == CommitJournal::Marker::Begin) {
-            batch.clear();
-            blockLeft = count;
-        } else if (marker == CommitJournal::Marker::Commit) {
-            for (const Entry& w : batch) last[w.Key] = w;
-            ++commits;
-        } else if (marker == CommitJournal::Marker::None && CommitJournal::ParseLine(line, e)) {
-            if (blockLeft > 0) {
-                --blockLeft;
-                batch.push_back(e);
-            } else {
-                last[e.Key] = e;
-                ++commits;
-            }
-        }
-    }
-    return last;
-}
 
 ProcessResult Play(const fs::path& root, const std::string& name) {
     ProcessOptions options;
@@ -94,11 +65,12 @@ TEST(TwoGames, OnOneSaveFolderTheSecondSavesNothingAndTheFirstLosesNoCoin) {
     ASSERT_EQ(second.ErrorLines().size(), 1u) << second.Stderr;
     EXPECT_NE(second.ErrorLines()[0].find("the save is in use by another game"), std::string::npos);
 
-    int holderCommits = 0, secondCommits = 0;
-    std::map<std::string, Entry> kept = Journaled(ReadBytes(root / (holderName + ".journal")), holderCommits);
-    Journaled(ReadBytes(root / (aHeld ? "b.journal" : "a.journal")), secondCommits);
-    EXPECT_EQ(secondCommits, 0) << "the second game wrote to the save";
-    EXPECT_GT(holderCommits, 0);
+    const Testing::JournalReplay holderJournal = Testing::ReplayJournal(ReadBytes(root / (holderName + ".journal")));
+    const Testing::JournalReplay secondJournal = Testing::ReplayJournal(ReadBytes(root / (aHeld ? "b.journal" : "a.journal")));
+    EXPECT_EQ(secondJournal.Commits, 0) << "the second game wrote to the save";
+    EXPECT_GT(holderJournal.Commits, 0);
+    EXPECT_TRUE(holderJournal.Unreadable.empty()) << holderJournal.Unreadable.front();
+    const std::map<std::string, Entry>& kept = holderJournal.Last;
 
     const nlohmann::json report = nlohmann::json::parse(ReadBytes(root / (holderName + ".json")));
     SqliteStore store((root / "data").string());
