@@ -1,7 +1,7 @@
 #pragma once
 
 // The names of the game's asset bundles and of the assets in them. The code uses the same
-// names as literals; a test checks every one against the built content.
+// names as literals; AssetCatalogTest checks every one against the built content.
 namespace AssetCatalog {
 
 class Bg {
