@@ -122,5 +122,53 @@ TEST_F(UiFixture, DragInScrollViewScrollsAndDoesNotClick) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The thumb stands for the shown part of the content and is left out while it all fits.
+TEST_F(UiFixture, ScrollThumbFollowsTheViewAndHidesWhenTheContentFits) {
+    GameObject* view = Box("view", canvas, {500, 500}, {400, 400});  // y 300..700
+    auto* sv = view->AddComponent<ScrollView>();
+    GameObject* content = engine.GetWorld().CreateObject("content", view);
+    auto* crt = content->AddComponent<RectTransform>();
+    crt->AnchorMin = {0, 1};
+    crt->AnchorMax = {1, 1};
+    crt->Pivot = {0.5f, 1};
+    crt->SizeDelta = {0, 0};
+    content->AddComponent<LayoutGroup>()->FitContent = true;
+    sv->Content = content->Handle();
+    GameObject* thumb = engine.GetWorld().CreateObject("thumb", view);
+    auto* trt = thumb->AddComponent<RectTransform>();
+    trt->AnchorMin = {1, 0};
+    trt->AnchorMax = {1, 1};
+    trt->Pivot = {1, 0.5f};
+    trt->SizeDelta = {20, 0};
+    thumb->AddComponent<Text>();  // a graphic the hit test can find
+    sv->Thumb = thumb->Handle();
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 8; ++i) {
+        items.push_back(engine.GetWorld().CreateObject("item", content));
+        items.back()->AddComponent<RectTransform>()->SizeDelta = {300, 100};
+    }
+    ui.Layout(engine);
+    ui.Layout(engine);
+    EXPECT_EQ(trt->WorldRect(), (Rect{680, 500, 20, 200})) << "800 of content in a 400 view: the top half";
+    sv->ScrollBy({0, 200});
+    ui.Layout(engine);
+    ui.Layout(engine);
+    EXPECT_EQ(trt->WorldRect(), (Rect{680, 400, 20, 200}));
+    sv->ScrollBy({0, 1000});
+    ui.Layout(engine);
+    ui.Layout(engine);
+    EXPECT_EQ(trt->WorldRect(), (Rect{680, 300, 20, 200})) << "clamped at the bottom";
+    const UiNode* atThumb = ui.NodeAt(Px({690, 350}));
+    ASSERT_NE(atThumb, nullptr);
+    EXPECT_EQ(atThumb->Object, thumb);
+
+    for (std::size_t i = 3; i < items.size(); ++i) items[i]->SetActive(false);  // 300 fits in 400
+    ui.Layout(engine);
+    ui.Layout(engine);
+    EXPECT_FALSE(sv->CanScrollVertically());
+    const UiNode* fitted = ui.NodeAt(Px({690, 350}));
+    EXPECT_TRUE(fitted == nullptr || fitted->Object != thumb) << "no thumb while everything fits";
+}
+
 }  // namespace
 }  // namespace Brackenholt
