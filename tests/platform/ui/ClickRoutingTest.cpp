@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -46,6 +49,20 @@ struct UiFixture : ::testing::Test {
         ui.Layout(engine);
         ui.Route(p);
     }
+    /// A 400 × 400 scroll view centred at (500, 500) and its content, which stacks its rows from the top.
+    std::pair<ScrollView*, GameObject*> ScrollList() {
+        GameObject* view = Box("view", canvas, {500, 500}, {400, 400});
+        auto* sv = view->AddComponent<ScrollView>();
+        GameObject* content = engine.GetWorld().CreateObject("content", view);
+        auto* crt = content->AddComponent<RectTransform>();
+        crt->AnchorMin = {0, 1};
+        crt->AnchorMax = {1, 1};
+        crt->Pivot = {0.5f, 1};
+        crt->SizeDelta = {0, 0};
+        content->AddComponent<LayoutGroup>()->FitContent = true;
+        sv->Content = content->Handle();
+        return {sv, content};
+    }
     void Tap(Vec2 down, Vec2 up) {
         Frame({Px(down), true, false, true, 0});
         Frame({Px(up), false, true, false, 0});
@@ -90,17 +107,7 @@ TEST_F(UiFixture, ButtonHiddenWhilePressedDoesNotClick) {
 }
 
 TEST_F(UiFixture, DragInScrollViewScrollsAndDoesNotClick) {
-    GameObject* view = Box("view", canvas, {500, 500}, {400, 400});
-    auto* sv = view->AddComponent<ScrollView>();
-    GameObject* content = engine.GetWorld().CreateObject("content", view);
-    auto* crt = content->AddComponent<RectTransform>();
-    crt->AnchorMin = {0, 1};
-    crt->AnchorMax = {1, 1};
-    crt->Pivot = {0.5f, 1};
-    crt->SizeDelta = {0, 0};
-    auto* group = content->AddComponent<LayoutGroup>();
-    group->FitContent = true;
-    sv->Content = content->Handle();
+    auto [sv, content] = ScrollList();
     int clicks = 0;
     for (int i = 0; i < 8; ++i) {
         GameObject* item = engine.GetWorld().CreateObject("item", content);
@@ -124,17 +131,8 @@ TEST_F(UiFixture, DragInScrollViewScrollsAndDoesNotClick) {
 
 // The thumb stands for the shown part of the content and is left out while it all fits.
 TEST_F(UiFixture, ScrollThumbFollowsTheViewAndHidesWhenTheContentFits) {
-    GameObject* view = Box("view", canvas, {500, 500}, {400, 400});  // y 300..700
-    auto* sv = view->AddComponent<ScrollView>();
-    GameObject* content = engine.GetWorld().CreateObject("content", view);
-    auto* crt = content->AddComponent<RectTransform>();
-    crt->AnchorMin = {0, 1};
-    crt->AnchorMax = {1, 1};
-    crt->Pivot = {0.5f, 1};
-    crt->SizeDelta = {0, 0};
-    content->AddComponent<LayoutGroup>()->FitContent = true;
-    sv->Content = content->Handle();
-    GameObject* thumb = engine.GetWorld().CreateObject("thumb", view);
+    auto [sv, content] = ScrollList();  // y 300..700
+    GameObject* thumb = engine.GetWorld().CreateObject("thumb", &sv->Object());
     auto* trt = thumb->AddComponent<RectTransform>();
     trt->AnchorMin = {1, 0};
     trt->AnchorMax = {1, 1};
