@@ -24,6 +24,9 @@ namespace RenderPassOrder {
 inline constexpr int WorldCanvas = 100;
 // Over the world and its canvases, under the HUD: the texts stay readable over the ring.
 inline constexpr int TouchJoystick = 150;
+// The run's cues (edge arrows, the boss's banner and bar, the HUD's backing) sit with the
+// joystick: over the world, under the HUD and the level-up cards.
+inline constexpr int RunCues = 160;
 inline constexpr int ScreenCanvas = 200;
 // The pad's focus outline, over the screen canvases it marks.
 inline constexpr int FocusOutline = 210;
