@@ -117,6 +117,7 @@ private:
     void DrawSprite(const class SpriteRenderer& r, const RenderVertex quad[4]);
     void DrawTilemap(const class Tilemap& t);
     void TakeScreenshots(std::uint64_t frame);
+    bool ShotDue(std::uint64_t frame) const;
 
     std::unique_ptr<RenderBackend> mBackend;
     RenderContext mContext;
@@ -136,6 +137,7 @@ private:
     FrameStats mLast;
     FrameTotals mTotals;
     std::uint64_t mFrames = 0;
+    bool mDrawsOnlyShots = false;
 };
 
 }  // namespace Brackenholt
