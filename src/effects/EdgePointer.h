@@ -7,7 +7,8 @@
 namespace Brackenholt {
 
 /// Where an arrow at the screen's edge points at something out of view: on the line from the
-/// screen's centre to the target, `insetPixels` inside the edge it crosses.
+/// screen's centre to the target, where it leaves `area` (screen pixels, the part of the screen
+/// arrows may use: inside the edges and under the HUD's top strip).
 struct EdgePointer {
     /// Screen pixels, y down.
     Vec2 At;
@@ -15,7 +16,7 @@ struct EdgePointer {
     float Degrees = 0;
 
     /// Nothing while any part of `targetWorld` is in view.
-    static std::optional<EdgePointer> Place(const CameraView& view, const Rect& targetWorld, float insetPixels);
+    static std::optional<EdgePointer> Place(const CameraView& view, const Rect& targetWorld, const Rect& area);
 };
 
 }  // namespace Brackenholt

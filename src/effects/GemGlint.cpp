@@ -31,7 +31,7 @@ int GemGlint::Draw(RenderContext& ctx, const World& world, double seconds, bool 
         if (at.x < -8 * pixel || at.y < -8 * pixel || at.x > ctx.ScreenWidth() + 8 * pixel ||
             at.y > ctx.ScreenHeight() + 8 * pixel)
             continue;
-        float arm = pixel * (1.0f + 2.0f * s);
+        float arm = pixel * (1.5f + 3.0f * s);
         Color c{1, 1, 0.9f, peak * s};
         ctx.DrawRect(Rect{at.x - arm, at.y - pixel * 0.5f, arm * 2, pixel}, c);
         ctx.DrawRect(Rect{at.x - pixel * 0.5f, at.y - arm, pixel, arm * 2}, c);

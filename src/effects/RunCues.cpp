@@ -85,15 +85,20 @@ void RunCues::LateFrame(Engine& engine) {
     mAlert.Update(next, BossesAlive(world), engine.GetTime().DeltaTime());
 }
 
-void RunCues::FindArrows(const RenderContext& ctx) {
+void RunCues::FindArrows(const RenderContext& ctx, const UiNode& hud) {
     mArrows.clear();
     if (!ctx.HasCamera()) return;
     World& world = mEngine.GetWorld();
     float inset = ctx.ScreenHeight() * 0.06f;
+    // Under the experience bar and the boss's bar, so that an arrow up is not hidden by them.
+    Rect strip = ToPixels(Rect{hud.Bounds.x, hud.Bounds.y + hud.Bounds.h - BarsDepth, hud.Bounds.w, BarsDepth},
+                          hud.Scale, ctx.ScreenHeight());
+    float top = std::fmax(inset, strip.y + strip.h + inset * 0.5f);
+    Rect area{inset, top, ctx.ScreenWidth() - 2 * inset, ctx.ScreenHeight() - inset - top};
     auto add = [&](const SpriteRenderer* sprite, bool boss) {
         Rect bounds;
         if (!sprite || !sprite->WorldBounds(bounds)) return;
-        if (auto mark = EdgePointer::Place(ctx.View(), bounds, inset))
+        if (auto mark = EdgePointer::Place(ctx.View(), bounds, area))
             mArrows.push_back(EdgeArrow{mark->At, mark->Degrees, boss});
     };
     for (const EnemyMiniBoss* boss : world.FindAll<EnemyMiniBoss>())
@@ -117,7 +122,7 @@ void RunCues::Draw(RenderContext& ctx) {
         Vec2 centre = ctx.WorldToScreen({p.x, p.y + 0.6f});
         mBurst.Draw(ctx, centre, ctx.View().PixelsPerUnit, time.UnscaledTime(), reduced);
     }
-    FindArrows(ctx);
+    FindArrows(ctx, *hud);
     float pulse = reduced ? 1.0f : 1.0f + 0.12f * std::sin(static_cast<float>(time.UnscaledTime()) * 7.0f);
     float size = ctx.ScreenHeight() * 0.03f * pulse;
     for (const EdgeArrow& a : mArrows) {
@@ -146,7 +151,7 @@ void RunCues::DrawBossBar(RenderContext& ctx, const UiNode& hud, float health) {
     auto trough = renderer->Sprites().FindSprite("exp_bg");
     auto fill = renderer->Sprites().FindSprite("hp_value");
     float w = std::fmin(640.0f, hud.Bounds.w * 0.36f), h = 40;
-    Rect bar{hud.Bounds.x + (hud.Bounds.w - w) * 0.5f, hud.Bounds.y + hud.Bounds.h - 72 - h, w, h};
+    Rect bar{hud.Bounds.x + (hud.Bounds.w - w) * 0.5f, hud.Bounds.y + hud.Bounds.h - BarsDepth + 16, w, h};
     ScreenSprite place;
     place.Pixels = ToPixels(bar, hud.Scale, ctx.ScreenHeight());
     if (trough) ctx.DrawSlicedSprite(*trough, place, 4 * hud.Scale);
@@ -163,8 +168,8 @@ void RunCues::DrawBanner(RenderContext& ctx, const UiNode& hud) {
     auto* ui = mEngine.Service<UiSystem>();
     if (!ui) return;
     float alpha = mAlert.BannerAlpha();
-    float h = 112;
-    Rect band{hud.Bounds.x, hud.Bounds.y + hud.Bounds.h - HudDepth - h, hud.Bounds.w, h};
+    float h = 104, w = std::fmin(760.0f, hud.Bounds.w * 0.4f);
+    Rect band{hud.Bounds.x + (hud.Bounds.w - w) * 0.5f, hud.Bounds.y + hud.Bounds.h - BannerTop - h, w, h};
     Rect px = ToPixels(band, hud.Scale, ctx.ScreenHeight());
     Color shade{0.12f, 0.02f, 0.02f, 0.6f * alpha};
     Color clear{0.12f, 0.02f, 0.02f, 0};

@@ -25,6 +25,11 @@ public:
     static constexpr const char* BannerText = "首领来袭";
     /// Canvas units below the HUD's top that its texts, icons and pause button take.
     static constexpr float HudDepth = 330;
+    /// Canvas units below the HUD's top that the experience bar and the boss's bar take; the
+    /// arrows pointing up stay under them.
+    static constexpr float BarsDepth = 128;
+    /// The banner hangs below the row of arrows pointing up, between the HUD's left and right.
+    static constexpr float BannerTop = 240;
 
     struct EdgeArrow {
         Vec2 At;
@@ -48,7 +53,7 @@ public:
 
 private:
     void OnLevel(int level);
-    void FindArrows(const RenderContext& ctx);
+    void FindArrows(const RenderContext& ctx, const UiNode& hud);
     void Draw(RenderContext& ctx);
     void DrawHudBacking(RenderContext& ctx, const UiNode& hud);
     void DrawBossBar(RenderContext& ctx, const UiNode& hud, float health);

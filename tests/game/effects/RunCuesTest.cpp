@@ -48,7 +48,8 @@ TEST(EdgePointer, PointsFromTheEdgeTheTargetLiesBeyondOnWideAndWiderScreens) {
     };
     for (const Case& c : cases) {
         CameraView view = CameraView::Make({0, 0}, 5.4f, c.Width, 1080);
-        auto mark = EdgePointer::Place(view, Around(c.Target), in);
+        Rect area{in, in, c.Width - 2 * in, 1080 - 2 * in};
+        auto mark = EdgePointer::Place(view, Around(c.Target), area);
         ASSERT_EQ(mark.has_value(), c.At.has_value()) << c.What;
         if (!mark) continue;
         Vec2 expected = *c.At;
@@ -58,13 +59,23 @@ TEST(EdgePointer, PointsFromTheEdgeTheTargetLiesBeyondOnWideAndWiderScreens) {
     }
 }
 
-TEST(EdgePointer, FollowsTheCameraNotTheWorldOrigin) {
+TEST(EdgePointer, FollowsTheCameraAndKeepsBelowTheHudsStrip) {
     CameraView view = CameraView::Make({100, -50}, 5.4f, 1920, 1080);
-    auto mark = EdgePointer::Place(view, Around({100, -40}), 60);
-    ASSERT_TRUE(mark);
-    EXPECT_NEAR(mark->At.x, 960, 0.01f);
-    EXPECT_NEAR(mark->At.y, 60, 0.01f);
-    EXPECT_FALSE(EdgePointer::Place(view, Around({104, -52}), 60)) << "near the camera: in view";
+    const Rect area{60, 200, 1800, 820};  // the top 200 pixels are the HUD's
+    auto above = EdgePointer::Place(view, Around({100, -40}), area);
+    ASSERT_TRUE(above);
+    EXPECT_NEAR(above->At.x, 960, 0.01f);
+    EXPECT_NEAR(above->At.y, 200, 0.01f);
+    // Up and right, 45 degrees on screen: the strip's edge is met 340 pixels up and across.
+    auto corner = EdgePointer::Place(view, Around({108, -42}), area);
+    ASSERT_TRUE(corner);
+    EXPECT_NEAR(corner->At.x, 960 + 340, 0.01f);
+    EXPECT_NEAR(corner->At.y, 200, 0.01f);
+    EXPECT_NEAR(corner->Degrees, 45, 0.01f);
+    auto below = EdgePointer::Place(view, Around({100, -60}), area);
+    ASSERT_TRUE(below);
+    EXPECT_NEAR(below->At.y, 1020, 0.01f);
+    EXPECT_FALSE(EdgePointer::Place(view, Around({104, -52}), area)) << "near the camera: in view";
 }
 
 // Frames of 1/60 s towards a boss due at `due` seconds that lives from then on.
