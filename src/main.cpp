@@ -56,8 +56,7 @@ bool InstallBackends(Engine& engine, const CommandLineOptions& options, Platform
     platform.MemoryStore = !options.ReplayFile.empty();  // a replay's store is set from its recording
     // A window takes the page's size in the browser; a headless run has the same screen in
     // every build, since its size is part of the run (the camera's width, the UI's layout).
-    WindowSize chosen = options.ScreenWidth ? WindowSize{*options.ScreenWidth, *options.ScreenHeight} : WindowSize{1280, 720};
-    WindowSize window = options.Headless ? chosen : StartWindowSize(chosen);
+    WindowSize window = options.Headless ? WindowSize{1280, 720} : StartWindowSize(WindowSize{1280, 720});
     platform.Width = window.Width;
     platform.Height = window.Height;
     std::string error;

@@ -107,17 +107,6 @@ std::string StoreDifficulty(CommandLineOptions& o, std::string_view v) {
     return {};
 }
 
-std::string StoreScreen(CommandLineOptions& o, std::string_view v) {
-    const char* expects = "expects WIDTHxHEIGHT, each 64 to 8192 pixels";
-    std::size_t x = v.find('x');
-    if (x == std::string_view::npos) return expects;
-    auto w = ParseInteger<int>(v.substr(0, x)), h = ParseInteger<int>(v.substr(x + 1));
-    if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) return expects;
-    o.ScreenWidth = *w;
-    o.ScreenHeight = *h;
-    return {};
-}
-
 // clang-format off
 const std::vector<CommandLineOption> kOptions = {
     {"--headless", "", "no window, no audio device; fixed frame time",
@@ -146,8 +135,6 @@ const std::vector<CommandLineOption> kOptions = {
      [](CommandLineOptions& o, std::string_view v) { return Text(o.RecordFile, v); }},
     {"--replay", "FILE", "play a recording back exactly",
      [](CommandLineOptions& o, std::string_view v) { return Text(o.ReplayFile, v); }},
-    {"--screen", "WxH", "the headless screen or the window at start (default 1280x720); not with --record or --replay",
-     StoreScreen},
     {"--version", "", "print the version and exit",
      [](CommandLineOptions& o, std::string_view) { o.ShowVersion = true; return std::string(); }},
     {"--help", "", "print this help and exit",
@@ -207,9 +194,6 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args,
         if (options.ShowHelp) return Exit(0, Usage(table), {});
         if (options.ShowVersion) return Exit(0, VersionText(), {});
     }
-    // A recording keeps no screen size, and the screen's width is part of the run (the camera's).
-    if (options.ScreenWidth && (!options.RecordFile.empty() || !options.ReplayFile.empty()))
-        return UsageError(table, "option --screen cannot be recorded or replayed");
     CommandLineResult r;
     r.Run = true;
     r.Options = std::move(options);

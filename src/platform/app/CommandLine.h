@@ -39,8 +39,6 @@ struct CommandLineOptions {
     bool AutoplayShop = false;
     std::string RecordFile;
     std::string ReplayFile;
-    /// The headless screen or the window at start, in pixels; none: 1280 x 720.
-    std::optional<int> ScreenWidth, ScreenHeight;
     bool ShowHelp = false;
     bool ShowVersion = false;
 };

@@ -43,11 +43,6 @@ TEST(CommandLine, GoodArgumentsFillTheOptions) {
              EXPECT_EQ(o.ReportFile, "r.json");
          }},
         {{"--frames", "5", "--frames", "7"}, [](const CommandLineOptions& o) { EXPECT_EQ(o.Frames, 7); }},
-        {{"--screen", "844x390"},
-         [](const CommandLineOptions& o) {
-             EXPECT_EQ(o.ScreenWidth, 844);
-             EXPECT_EQ(o.ScreenHeight, 390);
-         }},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "case " << i);
@@ -80,10 +75,6 @@ TEST(CommandLine, UnknownOrMalformedOptionsGiveUsageAndTwo) {
         {"--scene"},
         {"--report="},
         {"--headless=yes"},
-        {"--screen", "844"},
-        {"--screen", "844x"},
-        {"--screen", "32x390"},
-        {"--screen", "844x390", "--record", "r.rec"},
         {"--headless", "--frames", "3", "extra"},
     };
     for (const Args& args : cases) {
@@ -170,7 +161,7 @@ TEST(CommandLine, TheTableHoldsEveryOptionOfTheGame) {
     std::vector<std::string> expected = {"--headless", "--frames",      "--seed",   "--fixed-dt", "--scene",
                                          "--data-dir", "--content-dir", "--report", "--version",  "--help",
                                          "--screenshot", "--runs",     "--autoplay", "--difficulty",
-                                         "--autoplay-shop", "--record", "--replay", "--screenshot-on", "--screen"};
+                                         "--autoplay-shop", "--record", "--replay", "--screenshot-on"};
     std::vector<std::string> table;
     for (const CommandLineOption& o : CommandLine::Table()) table.emplace_back(o.Name);
     std::sort(expected.begin(), expected.end());
