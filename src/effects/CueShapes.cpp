@@ -31,11 +31,14 @@ void Triangle(RenderContext& ctx, Vec2 a, Vec2 b, Vec2 c, Color color) {
 
 void Arrow(RenderContext& ctx, Vec2 at, float degrees, float size, Color fill, Color outline) {
     float r = degrees * Pi / 180.0f;
+    // A notched head, longer than wide, so that which way it points reads at a glance.
     auto shape = [&](float s, Color color) {
         Vec2 tip = at + Turn({s, 0}, r);
-        Vec2 left = at + Turn({-s * 0.55f, -s * 0.75f}, r);
-        Vec2 right = at + Turn({-s * 0.55f, s * 0.75f}, r);
-        Triangle(ctx, tip, left, right, color);
+        Vec2 left = at + Turn({-s * 0.7f, -s * 0.65f}, r);
+        Vec2 notch = at + Turn({-s * 0.25f, 0}, r);
+        Vec2 right = at + Turn({-s * 0.7f, s * 0.65f}, r);
+        Triangle(ctx, tip, left, notch, color);
+        Triangle(ctx, tip, notch, right, color);
     };
     shape(size * 1.3f, outline);
     shape(size, fill);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "effects/BossAlert.h"
+#include "effects/CueShapes.h"
 #include "effects/EdgePointer.h"
 #include "effects/GemGlint.h"
 #include "effects/LevelUpBurst.h"
@@ -174,6 +175,36 @@ TEST(LevelUpBurst, PlaysOnUnscaledTimeAndIsSoftenedByReducedFlashing) {
     EXPECT_GT(soft.Triangles, 0);
     EXPECT_LE(soft.MaxAlpha * 2, full.MaxAlpha + 2) << "half the strength";
     EXPECT_EQ(over.Triangles, 0) << "it ends";
+}
+
+}  // namespace
+}  // namespace Brackenholt
+
+namespace Brackenholt {
+namespace {
+
+TEST(CueShapes, AnArrowsTipPointsAtItsAngleOnTheScreen) {
+    struct Case {
+        float Degrees;
+        Vec2 Tip;  // direction on screen, y down
+    };
+    for (Case c : {Case{0, {1, 0}}, Case{90, {0, -1}}, Case{180, {-1, 0}}, Case{-90, {0, 1}}, Case{150, {-0.866f, -0.5f}}}) {
+        NullRenderBackend backend(1920, 1080);
+        backend.KeepVertices(true);
+        backend.BeginFrame(Color{0, 0, 0, 1});
+        RenderContext ctx(backend);
+        ctx.BeginFrame(CameraView::Make({0, 0}, 5.4f, 1920, 1080), true);
+        CueShapes::Arrow(ctx, {500, 500}, c.Degrees, 100, Color{1, 0, 0, 1}, Color{0, 0, 0, 1});
+        ctx.Flush();
+        ASSERT_EQ(backend.Calls().size(), 1u);
+        const auto& v = backend.Calls()[0].Vertices;
+        ASSERT_EQ(v.size(), 12u);
+        // The filled head (after its outline) begins at its tip; its notch is behind the centre.
+        EXPECT_NEAR(v[6].X, 500 + c.Tip.x * 100, 0.5f) << c.Degrees;
+        EXPECT_NEAR(v[6].Y, 500 + c.Tip.y * 100, 0.5f) << c.Degrees;
+        EXPECT_NEAR(v[8].X, 500 - c.Tip.x * 25, 0.5f) << c.Degrees;
+        EXPECT_NEAR(v[8].Y, 500 - c.Tip.y * 25, 0.5f) << c.Degrees;
+    }
 }
 
 }  // namespace
