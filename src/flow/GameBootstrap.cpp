@@ -7,6 +7,7 @@
 #include "devtools/RunTracker.h"
 #include "flow/RunEndScreens.h"
 #include "settings/OptionsService.h"
+#include "state/RunKeeper.h"
 #include "ui/UIGameOverPanel.h"
 #include "ui/UIGamePassPanel.h"
 #include "ui/UIGameStartPanel.h"
@@ -78,6 +79,7 @@ std::string InstallGame(Engine& engine, std::optional<int> difficulty) {
         InstallRunEndScreens(*panels);
     }
     engine.AddService(std::make_unique<RunTracker>(engine));
+    engine.AddService(std::make_unique<RunKeeper>(engine));
     InstallOptions(engine);
     engine.SetStartupHook([difficulty] {
         Global::AutoInit();
