@@ -13,9 +13,10 @@ public:
     bool InScreen() const { return mInScreen; }
     void SetInScreen(bool inScreen) { mInScreen = inScreen; }
 
-    /// Nothing beyond its pose: being on screen is told again by the renderer.
-    void WriteState(SnapshotWriter& /*out*/) const override {}
-    void ReadState(SnapshotReader& /*in*/) override {}
+    /// Whether it is on screen: the renderer tells a restored object only at the end of its
+    /// first frame, after a physics step that must already see its collider as it was.
+    void WriteState(SnapshotWriter& out) const override;
+    void ReadState(SnapshotReader& in) override;
     void OnBecameVisible() override;
     void OnBecameInvisible() override;
 

@@ -19,11 +19,13 @@ void PowerUp::SetFlyingToPlayer(bool flying) {
 }
 
 void PowerUp::WriteState(SnapshotWriter& out) const {
+    GameplayObject::WriteState(out);
     out.Bool(mFlyingToPlayer);
     out.I32(mFlyingToPlayerFrameCount);
 }
 
 void PowerUp::ReadState(SnapshotReader& in) {
+    GameplayObject::ReadState(in);
     bool flying = in.Bool();
     mFlyingToPlayerFrameCount = in.IntIn(0, 1 << 30);
     if (!in.Ok()) return;

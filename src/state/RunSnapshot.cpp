@@ -50,6 +50,7 @@ struct Header {
     int StoreCoin = 0;
     int StartCoin = 0;
     int Kills = 0;
+    double ClockSeconds = 0;  // the HUD's clock, summed in double
 };
 
 void WriteHeader(SnapshotWriter& out, const Header& h) {
@@ -59,6 +60,7 @@ void WriteHeader(SnapshotWriter& out, const Header& h) {
     out.I32(h.StoreCoin);
     out.I32(h.StartCoin);
     out.I32(h.Kills);
+    out.F64(h.ClockSeconds);
 }
 
 Header ReadHeader(SnapshotReader& in) {
@@ -69,6 +71,7 @@ Header ReadHeader(SnapshotReader& in) {
     h.StoreCoin = in.IntIn(0, 0x7fffffff);
     h.StartCoin = in.IntIn(0, 0x7fffffff);
     h.Kills = in.IntIn(0, 0x7fffffff);
+    h.ClockSeconds = in.F64();
     if (in.Ok() && h.Seconds < 0) in.Fail("the run's time is negative");
     return h;
 }
@@ -147,13 +150,15 @@ void GiveUp(Engine& engine, const std::string& why) {
     engine.GetWorld().LoadScene(kStartScene);
 }
 
-// A run begins on the weapon choice; a continued one already has its weapons.
-void DropOpeningChoice(Engine& engine) {
+// A run begins on the weapon choice; a continued one already has its weapons, and its clock.
+void ResumeHud(Engine& engine, double clockSeconds) {
     if (auto* system = Global::System<ExpUpgradeSystem>())
         for (auto& item : system->Items()) item->Visible = false;
     auto* panels = engine.Service<PanelManager>();
     UIGamePanel* hud = panels ? panels->Get<UIGamePanel>() : nullptr;
-    if (hud && hud->ExpUpgradePanel && hud->ExpUpgradePanel->IsShown()) hud->ExpUpgradePanel->Hide();
+    if (!hud) return;
+    if (hud->ExpUpgradePanel && hud->ExpUpgradePanel->IsShown()) hud->ExpUpgradePanel->Hide();
+    hud->ResumeRunSeconds(clockSeconds);
 }
 
 }  // namespace
@@ -168,6 +173,9 @@ std::string RunSnapshot::Capture(Engine& engine) {
     RunSummary now = RunSummary::Now();
     h.StartCoin = Global::Coin.Value() - now.CoinsEarned;
     h.Kills = now.Kills;
+    auto* panels = engine.Service<PanelManager>();
+    if (UIGamePanel* hud = panels ? panels->Get<UIGamePanel>() : nullptr) h.ClockSeconds = hud->RunSeconds();
+    else h.ClockSeconds = h.Seconds;
     WriteHeader(body, h);
     Global::WriteRunValues(body);
     WriteUpgrades(body);
@@ -257,7 +265,7 @@ bool RunSnapshot::Continue(Engine& engine, std::string_view text, std::string& e
         SceneSnapshot::Read(*e, scene);
         scene.ExpectEnd();
         if (!scene.Ok()) return GiveUp(*e, "the saved run is damaged (" + scene.Error() + ")");
-        DropOpeningChoice(*e);
+        ResumeHud(*e, h.ClockSeconds);
         RunSummary::Resume(h.StartCoin, h.Kills);
         gRestoreMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
         if (OnRestored) OnRestored();
