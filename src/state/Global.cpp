@@ -260,8 +260,8 @@ void Global::ReadRunValues(SnapshotReader& in) {
     std::vector<int> ints;
     std::vector<float> floats;
     std::vector<bool> flags;
-    // Counts and sizes in the ranges a run can reach; anything else is not a saved run.
-    for (std::size_t i = 0; i < t.Ints.size(); ++i) ints.push_back(in.IntIn(i == 2 ? 1 : 0, 1 << 24));
+    // None of them is negative, and a level starts at 1; anything else is not a saved run.
+    for (std::size_t i = 0; i < t.Ints.size(); ++i) ints.push_back(in.IntIn(i == 2 ? 1 : 0, 0x7fffffff));
     for (std::size_t i = 0; i < t.Floats.size(); ++i) floats.push_back(in.F32());
     for (std::size_t i = 0; i < t.Flags.size(); ++i) flags.push_back(in.Bool());
     if (!in.Ok()) return;

@@ -44,7 +44,8 @@ void RunKeeper::LateFrame(Engine& engine) {
     if (!InRun(engine)) return;
     double now = engine.GetTime().UnscaledTime();
     auto* input = engine.Service<Input>();
-    bool due = now - mLastSave >= PeriodSeconds || Global::Coin.Value() != mLastCoin ||
+    double since = now - mLastSave;
+    bool due = since >= PeriodSeconds || (Global::Coin.Value() != mLastCoin && since >= CoinSaveSeconds) ||
                (input && input->LeftThisFrame());
     if (due && MaySave(engine)) Save(engine);
 }

@@ -9,9 +9,9 @@ namespace Brackenholt {
 class Engine;
 
 /// Keeps the run in progress in the store, so that a run cut short by a killed page or
-/// process can be continued: every few seconds of play, in every frame in which the coins
-/// changed (the store holds those at once), when the player leaves the game and when the
-/// game shuts down. Not while a level-up choice or a chest is open: the run goes on from the
+/// process can be continued: every few seconds of play, soon after the coins changed (the
+/// store holds those at once, and a saved run that disagrees with them is refused), when the
+/// player leaves the game and when the game shuts down. Not while a level-up choice or a chest is open: the run goes on from the
 /// frame before it. A run that ends with an outcome, or that the player leaves for the start
 /// screen, is no longer kept.
 class RunKeeper : public EngineService {
@@ -19,6 +19,9 @@ public:
     static constexpr int Order = ServiceOrder::RunKeeper;
     /// Seconds of play between two saves when nothing else calls for one.
     static constexpr double PeriodSeconds = 5;
+    /// After a change of the coins, the next save comes at most this long after the last: a
+    /// crowded field takes milliseconds to save, too many to spend on every coin's frame.
+    static constexpr double CoinSaveSeconds = 0.5;
 
     explicit RunKeeper(Engine& engine);
     ~RunKeeper() override;
