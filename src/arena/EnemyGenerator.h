@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,12 @@ public:
     /// Where the script stands: waves begun, the wave being played and its two clocks.
     void WriteState(SnapshotWriter& out) const override;
     void ReadState(SnapshotReader& in) override;
+    /// Scaled seconds until the script next creates an enemy from a template that `matches`,
+    /// looking no further ahead than `horizon`; empty when none comes within it. It only reads:
+    /// announcing what comes must not change when or where it comes.
+    std::optional<float> SecondsUntilSpawn(const std::function<bool(const GameObject&)>& matches,
+                                           float horizon) const;
+
     void Start() override;
     void Update() override;
 

@@ -58,6 +58,7 @@ void EnemyMiniBoss::ReadState(SnapshotReader& in) {
 }
 
 void EnemyMiniBoss::Start() {
+    mStartHP = HP;
     BuildStates();
     dashStartPos = {};
     dashStartDistanceToPlayer = 0;
