@@ -1,11 +1,15 @@
 #include "arena/EnemyGenerator.h"
 
+#include <algorithm>
+
 #include "arena/CameraController.h"
 #include "arena/IEnemy.h"
 #include "arena/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
+#include "platform/core/SnapshotReader.h"
+#include "platform/core/SnapshotWriter.h"
 #include "state/Global.h"
 
 namespace Brackenholt {
@@ -37,6 +41,28 @@ void EnemyGenerator::Start() {
     }
 }
 
+void EnemyGenerator::WriteState(SnapshotWriter& out) const {
+    out.I32(WaveCount);
+    out.Bool(mCurrentWave.has_value());
+    out.F64(mCurrentGenerateSeconds.Seconds());
+    out.F64(mCurrentWaveSeconds.Seconds());
+}
+
+// Over a fresh Start: the script is queued again, so the waves already begun are taken off it.
+void EnemyGenerator::ReadState(SnapshotReader& in) {
+    int begun = in.IntIn(0, mTotalCount);
+    bool playing = in.Bool();
+    double generate = in.F64(), wave = in.F64();
+    if (!in.Ok()) return;
+    if (playing && begun == 0) return in.Fail("a wave is playing before any began");
+    for (; WaveCount < begun; ++WaveCount) {
+        if (playing && WaveCount + 1 == begun) mCurrentWave = mEnemyWavesQueue.front();
+        mEnemyWavesQueue.pop_front();
+    }
+    mCurrentGenerateSeconds.Set(generate);
+    mCurrentWaveSeconds.Set(wave);
+}
+
 void EnemyGenerator::Update() {
     if (!mCurrentWave) {
         if (mEnemyWavesQueue.empty()) return;
@@ -54,6 +80,32 @@ void EnemyGenerator::Update() {
         if (Player::Default) Generate(*mCurrentWave);
     }
     if (mCurrentWaveSeconds.Reached(mCurrentWave->Seconds)) mCurrentWave.reset();
+}
+
+std::optional<float> EnemyGenerator::SecondsUntilSpawn(const std::function<bool(const GameObject&)>& matches,
+                                                      float horizon) const {
+    auto spawns = [&matches](const EnemyWave& wave) {
+        const GameObject* prefab = wave.EnemyPrefab.Get();
+        return prefab && matches(*prefab) && wave.GenerateDuration <= static_cast<float>(wave.Seconds);
+    };
+    double ahead = 0;
+    if (mCurrentWave) {
+        const EnemyWave& wave = *mCurrentWave;
+        double left = wave.Seconds - mCurrentWaveSeconds.Seconds();
+        double next = std::max(0.0, static_cast<double>(wave.GenerateDuration) - mCurrentGenerateSeconds.Seconds());
+        if (wave.EnemyPrefab.Get() && matches(*wave.EnemyPrefab.Get()) && next <= left + Stopwatch::Tolerance)
+            return next <= horizon ? std::optional<float>(static_cast<float>(next)) : std::nullopt;
+        ahead = std::max(0.0, left);
+    }
+    for (const EnemyWave& wave : mEnemyWavesQueue) {
+        if (ahead > horizon) break;
+        if (spawns(wave)) {
+            double at = ahead + std::max(0.0f, wave.GenerateDuration);
+            return at <= horizon ? std::optional<float>(static_cast<float>(at)) : std::nullopt;
+        }
+        ahead += wave.Seconds;
+    }
+    return std::nullopt;
 }
 
 void EnemyGenerator::Generate(const EnemyWave& wave) {

@@ -5,9 +5,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "progression/ExpUpgradeSystem.h"
+#include "state/SaveSystem.h"
 
 namespace Brackenholt {
 
@@ -31,13 +33,42 @@ void ExpUpgradePanel::OnSetup() {
     mResLoader = std::make_unique<AssetLoader>();
     mAtlas = mResLoader->LoadSpriteAtlas("icon");
     BtnExpUpgradeItemTemplate->Object().SetActive(false);
+    if (auto* save = GetSystem<SaveSystem>()) mPairHintSeen = save->LoadBool(PairHintSeenKey, false);
     if (auto* system = GetSystem<ExpUpgradeSystem>())
         for (const auto& item : system->Items()) AddItemButton(item);
 }
 
-void ExpUpgradePanel::OnActivated() { mPause = GetEngine().GetTime().ClaimPause("ExpUpgradePanel"); }
+void ExpUpgradePanel::OnActivated() {
+    mPause = GetEngine().GetTime().ClaimPause("ExpUpgradePanel");
+    StartSlide();
+}
 
-void ExpUpgradePanel::OnDeactivated() { mPause.Release(); }
+void ExpUpgradePanel::OnDeactivated() {
+    mPause.Release();
+    mSlideStart = -1;
+    mSlide = ScopedSubscription();
+    if (RectTransform* rect = UpgradeRoot ? UpgradeRoot->Object().GetComponent<RectTransform>() : nullptr)
+        if (mRestKnown) rect->AnchoredPosition = mRestPosition;
+}
+
+void ExpUpgradePanel::StartSlide() {
+    RectTransform* rect = UpgradeRoot ? UpgradeRoot->Object().GetComponent<RectTransform>() : nullptr;
+    if (!rect) return;
+    if (!mRestKnown) mRestPosition = rect->AnchoredPosition;
+    mRestKnown = true;
+    mSlideStart = GetEngine().GetTime().UnscaledTime();
+    mSlide = GetEngine().Scheduler().OnUpdate().Subscribe([this] { StepSlide(); });
+    StepSlide();
+}
+
+void ExpUpgradePanel::StepSlide() {
+    RectTransform* rect = UpgradeRoot ? UpgradeRoot->Object().GetComponent<RectTransform>() : nullptr;
+    if (!rect || mSlideStart < 0) return;
+    float t = Clamp01(static_cast<float>((GetEngine().GetTime().UnscaledTime() - mSlideStart) / SlideSeconds));
+    float left = (1 - t) * (1 - t) * (1 - t);
+    rect->AnchoredPosition = mRestPosition - Vec2{0, SlideDistance * left};
+    if (t >= 1) mSlideStart = -1;
+}
 
 void ExpUpgradePanel::OnBeforeDestroy() {
     mAtlas.reset();
@@ -82,6 +113,27 @@ void ExpUpgradePanel::ShowOffer(ExpUpgradeItem& item, GameObject& copy) {
     if (showHint)
         if (UiImage* icon = IconOf(*hint)) icon->SetSprite(mAtlas ? mAtlas->GetSprite(partner->IconName()) : nullptr);
     hint->SetActive(showHint);
+    ShowPairHint(copy, showHint);
+}
+
+void ExpUpgradePanel::ShowPairHint(GameObject& copy, bool pairMarked) {
+    GameObject* caption = copy.FindChild("PairHint");
+    if (!caption) return;
+    bool show = pairMarked && !mPairHintSeen;
+    caption->SetActive(show);
+    mPairHintOnScreen = mPairHintOnScreen || show;
+}
+
+// Seen once it has been up for a whole choice; stored then, so a crash mid-choice shows it again.
+void ExpUpgradePanel::OnHidden() {
+    if (mPairHintOnScreen && !mPairHintSeen) {
+        mPairHintSeen = true;
+        if (auto* save = GetSystem<SaveSystem>()) save->SaveBool(PairHintSeenKey, true);
+        for (GameObject* copy : UpgradeRoot->Object().Children())
+            if (GameObject* caption = copy->FindChild("PairHint")) caption->SetActive(false);
+    }
+    mPairHintOnScreen = false;
+    Hidden.Trigger();
 }
 
 void ExpUpgradePanel::Choose(ExpUpgradeItem& item) {

@@ -95,9 +95,10 @@ void DrawGlyphs(RenderContext& ctx, UiPainter& painter, const TextLayoutResult& 
     int lastPage = -1;
     TextureId id = 0;
     for (const GlyphQuad& q : laid.Quads) {
-        Color c = untinted ? Color{1, 1, 1, 1} : q.Tint;
-        Color color{c.r * tint.r, c.g * tint.g, c.b * tint.b, tint.a};
-        if (c.a < 1) color.a *= c.a;
+        // A colour tag names the colour to draw, whatever the text's own; its alpha still fades with the text.
+        const bool own = q.OwnTint && !untinted;
+        Color c = own ? q.Tint : Color{1, 1, 1, 1};
+        Color color = own ? Color{c.r, c.g, c.b, tint.a * c.a} : tint;
         Rect px = map.ToPixels(toFrame(q.Target));
         // Neighbouring glyphs nearly always share a page.
         if (q.Face != lastFace || q.Page != lastPage) {
@@ -138,23 +139,29 @@ void UiPainter::DrawScreen(RenderContext& ctx, const std::vector<UiNode>& nodes,
             }
             DrawImage(ctx, *image, px, node.Scale, tint);
         }
-        if (const auto* text = o.GetComponent<Text>()) {
-            const TextLayoutResult& laid = mScreenTexts.Get(*text, node.Bounds, node.Scale);
-            auto same = [](const Rect& r) { return r; };
-            if (outline) {
-                Vec2 d = outline->EffectDistance;
-                for (Vec2 off : {Vec2{d.x, d.y}, Vec2{-d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}}) {
-                    auto shifted = [off](const Rect& r) { return Rect{r.x + off.x, r.y + off.y, r.w, r.h}; };
-                    Color oc = outline->EffectColor;
-                    oc.a *= text->Tint.a;
-                    DrawGlyphs(ctx, *this, laid, map, shifted, oc, true, &UiPainter::GlyphTexture);
-                }
-            }
-            DrawGlyphs(ctx, *this, laid, map, same, text->Tint, false, &UiPainter::GlyphTexture);
-        }
+        if (const auto* text = o.GetComponent<Text>()) DrawScreenText(ctx, *text, node.Bounds, node.Scale, screenHeight, outline);
         if (node.Clipped) ctx.PopClip();
     }
     mScreenTexts.EndFrame();
+}
+
+void UiPainter::DrawScreenText(RenderContext& ctx, const Text& text, const Rect& bounds, float scale,
+                               float screenHeight, const Outline* outline) {
+    ScreenMap map;
+    map.Scale = scale;
+    map.ScreenHeight = screenHeight;
+    const TextLayoutResult& laid = mScreenTexts.Get(text, bounds, scale);
+    auto same = [](const Rect& r) { return r; };
+    if (outline) {
+        Vec2 d = outline->EffectDistance;
+        for (Vec2 off : {Vec2{d.x, d.y}, Vec2{-d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}}) {
+            auto shifted = [off](const Rect& r) { return Rect{r.x + off.x, r.y + off.y, r.w, r.h}; };
+            Color oc = outline->EffectColor;
+            oc.a *= text.Tint.a;
+            DrawGlyphs(ctx, *this, laid, map, shifted, oc, true, &UiPainter::GlyphTexture);
+        }
+    }
+    DrawGlyphs(ctx, *this, laid, map, same, text.Tint, false, &UiPainter::GlyphTexture);
 }
 
 void UiPainter::DrawWorld(RenderContext& ctx, const std::vector<UiNode>& nodes) {

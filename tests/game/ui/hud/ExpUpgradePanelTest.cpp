@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/StartScreenHost.h"
 #include "game/ui/hud/HudHost.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "state/Global.h"
 
 namespace Brackenholt::Testing {
@@ -75,6 +77,34 @@ TEST_F(ChoicePanelTest, TappingAWeaponTakesItResumesHidesAndPlaysTheSound) {
     EXPECT_EQ(Label(ButtonOf("simple_sword")), Item("simple_sword").Description());
 }
 
+TEST_F(ChoicePanelTest, TheCardsRiseIntoPlaceWhileTheRunIsPausedAndAgainAtTheNextChoice) {
+    RectTransform& row = *Choice().UpgradeRoot->Object().GetComponent<RectTransform>();
+    const int frames = static_cast<int>(ExpUpgradePanel::SlideSeconds * 60) + 2;
+    auto rise = [&] {
+        std::vector<float> ys;
+        for (int i = 0; i < frames; ++i) {
+            Host().Step();
+            ys.push_back(row.AnchoredPosition.y);
+        }
+        return ys;
+    };
+    std::vector<float> first = rise();
+    ASSERT_EQ(Clock().TimeScale(), 0) << "the choice holds the run paused";
+    const float rest = first.back();
+    EXPECT_LT(first.front(), rest - ExpUpgradePanel::SlideDistance * 0.5f) << "from below the screen";
+    for (std::size_t i = 1; i < first.size(); ++i) ASSERT_GE(first[i], first[i - 1]) << "rising, never back";
+    EXPECT_EQ(first[first.size() - 2], rest) << "in place within its time";
+
+    Host().Tap(ButtonOf("simple_sword"));
+    Host().Step(3);
+    ASSERT_FALSE(Choice().IsShown());
+    Global::Level = Global::Level.Value() + 1;
+    std::vector<float> second = rise();
+    ASSERT_TRUE(Choice().IsShown());
+    EXPECT_LT(second.front(), rest - ExpUpgradePanel::SlideDistance * 0.5f);
+    EXPECT_EQ(second.back(), rest) << "the same place each time";
+}
+
 TEST_F(ChoicePanelTest, ALevelUpShowsTheRolledFourInCatalogueOrder) {
     Item("simple_sword").Upgrade();
     Choice().Hide();
@@ -130,6 +160,33 @@ TEST_F(ChoicePanelTest, HintGoesOnceTheUpgradeItselfIsOwned) {
     ButtonOf("simple_sword").GetComponent<Button>()->Click();
     Offer({"simple_sword"});
     EXPECT_FALSE(Hint(ButtonOf("simple_sword")).ActiveSelf());
+}
+
+TEST_F(ChoicePanelTest, ThePairingCaptionExplainsTheMarkOnceAndTheSaveRemembersIt) {
+    TempFolder data;
+    mDataDir = data.Path();
+    auto caption = [this](const char* key) { return ButtonOf(key).FindChild("PairHint")->ActiveSelf(); };
+    auto offerASwordWithItsPartnerOwned = [&] {
+        Launch();
+        Upgrades().RandomWeapon();
+        RaiseTo("simple_critical", 1);
+        Offer({"simple_sword", "damage_rate"});
+        ASSERT_TRUE(Hint(ButtonOf("simple_sword")).ActiveSelf());
+    };
+    offerASwordWithItsPartnerOwned();
+    EXPECT_TRUE(caption("simple_sword"));
+    EXPECT_FALSE(caption("damage_rate")) << "only beside a pairing mark";
+    EXPECT_EQ(Host().Services().Store->GetInt(ExpUpgradePanel::PairHintSeenKey, 0), 0) << "not seen until the choice ends";
+
+    Choice().Hide();
+    EXPECT_FALSE(caption("simple_sword"));
+    EXPECT_EQ(Host().Services().Store->GetInt(ExpUpgradePanel::PairHintSeenKey, 0), 1);
+    Offer({"simple_sword"});
+    EXPECT_TRUE(Hint(ButtonOf("simple_sword")).ActiveSelf());
+    EXPECT_FALSE(caption("simple_sword")) << "once in this session";
+
+    offerASwordWithItsPartnerOwned();  // the game started again on the same save
+    EXPECT_FALSE(caption("simple_sword")) << "and after a restart";
 }
 
 TEST_F(ChoicePanelTest, EveryLevelGainedBeforeAPickGivesItsOwnChoiceInTurn) {
