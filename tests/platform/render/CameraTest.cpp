@@ -12,11 +12,11 @@ using Testing::RenderFixture;
 class CameraTest : public RenderFixture {};
 
 TEST_F(CameraTest, ShowsTenPointEightUnitsTopToBottomAtEverySize) {
-    struct SizeCase {
+    struct Case {
         int Width, Height;
         float VisibleWidth;
     };
-    for (SizeCase c : {SizeCase{1280, 720, 19.2f}, SizeCase{1920, 1080, 19.2f}, SizeCase{1080, 1080, 10.8f}}) {
+    for (Case c : {Case{1280, 720, 19.2f}, Case{1920, 1080, 19.2f}, Case{1080, 1080, 10.8f}}) {
         mBackend->SetOutputSize(c.Width, c.Height);
         mCameraObject->SetPosition(Vec3{3, -2, 0});
         EXPECT_EQ(mCamera->ScreenSize(), (Vec2{static_cast<float>(c.Width), static_cast<float>(c.Height)}));
