@@ -36,6 +36,7 @@ def parse_args(argv):
                    help="start every game with every coin upgrade bought (the skilled player buys them)")
     p.add_argument("--window-size", default="844x390", help="the phone's screen (default 844x390, 20:9)")
     p.add_argument("--exe", help="the game to play (default: build it as scripts/play does)")
+    p.add_argument("--content-dir", help="play this content instead of the game's own")
     p.add_argument("--out", default=os.path.join(ROOT, "build", "feel"), help="reports, table and charts go here")
     p.add_argument("--no-png", action="store_true", help="print the table only")
     a = p.parse_args(argv)
@@ -78,6 +79,8 @@ def play(exe, args, difficulty, player, seed, work):
            "--data-dir", folder, "--report", report]
     if args.all_upgrades:
         cmd.append("--autoplay-shop")
+    if args.content_dir:
+        cmd += ["--content-dir", os.path.abspath(args.content_dir)]
     if args.minutes > 0:
         cmd += ["--frames", str(int(args.minutes * 60 * FPS) + SCREEN_FRAMES)]
     done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)

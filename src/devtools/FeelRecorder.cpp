@@ -43,6 +43,9 @@ double Rounded(float seconds) { return std::round(static_cast<double>(seconds) *
 
 }  // namespace
 
+// Made before any scene: the fall is heard before the end screen that it opens ends the run.
+FeelRecorder::FeelRecorder() : mHeroFalls(Player::Died.Subscribe([this] { OnHeroFell(); })) {}
+
 void FeelRecorder::BeginRun() {
     mRuns.emplace_back();
     mInRun = true;
@@ -52,6 +55,7 @@ void FeelRecorder::BeginRun() {
     mFirstInView.clear();
     mWatchedHero = nullptr;
     mHeroTouches = {};
+    mFell = false;
 }
 
 void FeelRecorder::EndRun(const char* outcome, float seconds) {
@@ -80,6 +84,10 @@ void FeelRecorder::Frame(Engine& engine, int kills) {
 // The hero is made with the run's scene; its hurt box is watched beside the hero's own rule.
 void FeelRecorder::WatchHero() {
     Player* hero = Player::Default;
+    if (hero) {
+        Vec3 p = hero->Object().Position();
+        mHeroAt = {p.x, p.y};
+    }
     if (hero == mWatchedHero) return;
     mWatchedHero = hero;
     mHeroTouches = {};
@@ -88,14 +96,39 @@ void FeelRecorder::WatchHero() {
             [this](Collider2D& other) { OnHeroTouched(HitHurtBox::EnemyOwnerOf(other)); });
 }
 
+// The touch that fells the hero ends its hurt box's signal before the listener there hears it,
+// and the run has ended by then.
+void FeelRecorder::OnHeroFell() {
+    if (mRuns.empty() || mFell) return;
+    // The enemy that touched is the one nearest to where the hero last stood.
+    const GameObject* nearest = nullptr;
+    float best = 0;
+    auto consider = [&](const GameObject& o) {
+        Vec3 p = o.Position();
+        float d = (Vec2{p.x, p.y} - mHeroAt).Length();
+        if (!nearest || d < best) {
+            nearest = &o;
+            best = d;
+        }
+    };
+    World& world = Engine::Current().GetWorld();
+    for (const Enemy* e : world.FindAll<Enemy>()) consider(e->Object());
+    for (const EnemyMiniBoss* b : world.FindAll<EnemyMiniBoss>()) consider(b->Object());
+    if (nearest) RecordTouch(*nearest);
+    mFell = true;
+}
+
 void FeelRecorder::OnHeroTouched(const GameObject* enemy) {
-    if (!mInRun || !enemy) return;
+    if (mInRun && !mFell && enemy) RecordTouch(*enemy);
+}
+
+void FeelRecorder::RecordTouch(const GameObject& enemy) {
     FeelSeries& run = mRuns.back();
     ++run.Touches;
     const float now = Global::CurrentSeconds.Value();
-    auto seen = mFirstInView.find(enemy);
+    auto seen = mFirstInView.find(&enemy);
     // One that touches before any frame showed it was never seen at all.
-    float gap = (seen != mFirstInView.end() && seen->second.Handle == ObjectHandle(enemy)) ? now - seen->second.Second : 0;
+    float gap = (seen != mFirstInView.end() && seen->second.Handle == ObjectHandle(&enemy)) ? now - seen->second.Second : 0;
     if (run.MinSecondsViewToTouch < 0 || gap < run.MinSecondsViewToTouch) run.MinSecondsViewToTouch = gap;
 }
 

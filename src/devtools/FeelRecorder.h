@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/core/Math.h"
 #include "platform/core/Subscription.h"
 
 namespace Brackenholt {
@@ -42,6 +43,7 @@ struct FeelSeries {
 /// it (the main camera's view) and changes nothing.
 class FeelRecorder {
 public:
+    FeelRecorder();
     void BeginRun();
     /// Each frame's end: notes enemies as they come into view, and takes the second's sample.
     void Frame(Engine& engine, int kills);
@@ -58,6 +60,8 @@ private:
     };
     void WatchHero();
     void OnHeroTouched(const GameObject* enemy);
+    void OnHeroFell();
+    void RecordTouch(const GameObject& enemy);
     void NoteEnemiesInView(Engine& engine, float now, int& inView);
     void TakeSample(Engine& engine, int second, int inView);
     void CountKills(int kills, float now);
@@ -71,6 +75,9 @@ private:
     std::unordered_map<const GameObject*, Seen> mFirstInView;
     const Player* mWatchedHero = nullptr;
     ScopedSubscription mHeroTouches;
+    ScopedSubscription mHeroFalls;
+    bool mFell = false;
+    Vec2 mHeroAt{};
 };
 
 }  // namespace Brackenholt
