@@ -30,6 +30,7 @@ public:
         ASSERT_TRUE(TakeFirstOffer());
     }
     bool TakeFirstOffer() {
+        mHost.Step(2);  // the offers are laid out a frame after the panel opens
         auto* hud = mHost.Services().Panels->Get<UIGamePanel>();
         if (!hud || !hud->ExpUpgradePanel->IsShown()) return false;
         for (const GameObject* offer : hud->ExpUpgradePanel->UpgradeRoot->Object().Children())
