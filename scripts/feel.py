@@ -39,6 +39,7 @@ def parse_args(argv):
     p.add_argument("--content-dir", help="play this content instead of the game's own")
     p.add_argument("--out", default=os.path.join(ROOT, "build", "feel"), help="reports, table and charts go here")
     p.add_argument("--no-png", action="store_true", help="print the table only")
+    p.add_argument("--timeout", type=float, default=1800, help="seconds a game may take before it counts as failed")
     a = p.parse_args(argv)
     a.difficulties = [d for d in a.difficulties.split(",") if d]
     a.players = [x for x in a.players.split(",") if x]
@@ -83,7 +84,10 @@ def play(exe, args, difficulty, player, seed, work):
         cmd += ["--content-dir", os.path.abspath(args.content_dir)]
     if args.minutes > 0:
         cmd += ["--frames", str(int(args.minutes * 60 * FPS) + SCREEN_FRAMES)]
-    done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    try:
+        done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=args.timeout)
+    except subprocess.TimeoutExpired:
+        raise RuntimeError(f"{name}: still playing after {args.timeout:.0f} s")
     if done.returncode != 0:
         raise RuntimeError(f"{name}: exit {done.returncode}: {done.stderr.strip()}")
     with open(report) as f:
