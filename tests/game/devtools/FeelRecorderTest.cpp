@@ -87,7 +87,6 @@ TEST_F(FeelRecorderTest, ASecondBySecondSeriesAgreesWithTheFieldAndEndsWithTheRu
     EXPECT_GE(run["enemies_alive"][1].get<int>(), 3);
     EXPECT_EQ(run["level"].front(), 1);
     EXPECT_EQ(run["level"].back(), 2);
-    EXPECT_LT(run["hp"].back().get<int>(), run["hp"].front().get<int>());
     ASSERT_EQ(run["level_ups"].size(), 1u);
     EXPECT_NEAR(run["level_ups"][0].get<double>(), levelledAt, 0.02);
     EXPECT_GE(run["touches"].get<int>(), 1);

@@ -134,8 +134,13 @@ std::string FirstOfferKey(GameHost& host) {
 // straying far from where it began, whatever the enemies do.
 TEST(AutoplayRun, TheSimplePlayerTakesTheFirstOfferAndWalksInWideCircles) {
     AutoplayHost play(4, true);
+    // The path is what is watched, so the hero is kept alive whatever it walks into.
+    auto keepAlive = [] {
+        if (Player::Default) Global::HP = 100;
+    };
     int choices = 0;
     for (int frame = 0; frame < 60 * 60 && choices < 3; ++frame) {
+        keepAlive();
         const std::string first = FirstOfferKey(play.Host);
         if (first.empty()) {
             play.Host.Step();
@@ -143,7 +148,13 @@ TEST(AutoplayRun, TheSimplePlayerTakesTheFirstOfferAndWalksInWideCircles) {
         }
         auto* system = Global::System<ExpUpgradeSystem>();
         const int before = system->Find(first)->CurrentLevel.Value();
-        ASSERT_TRUE(play.Host.StepUntil([&] { return FirstOfferKey(play.Host).empty(); }, 120)) << first;
+        ASSERT_TRUE(play.Host.StepUntil(
+            [&] {
+                keepAlive();
+                return FirstOfferKey(play.Host).empty();
+            },
+            120))
+            << first;
         EXPECT_EQ(system->Find(first)->CurrentLevel.Value(), before + 1) << first;
         ++choices;
     }
@@ -155,6 +166,7 @@ TEST(AutoplayRun, TheSimplePlayerTakesTheFirstOfferAndWalksInWideCircles) {
     ASSERT_TRUE(play.Host.StepUntil(
         [&] {
             if (!Player::Default) return true;
+            keepAlive();
             Vec3 p = Player::Default->Object().Position();
             path.push_back({p.x, p.y});
             return Global::CurrentSeconds.Value() >= until;
