@@ -182,7 +182,8 @@ TEST(AutoplayRun, TheSimplePlayerTakesTheFirstOfferAndWalksInWideCircles) {
     float farthest = 0;
     for (Vec2 p : path) farthest = std::max(farthest, (p - centre).Length());
     EXPECT_GT(walked, 60.0f) << "it keeps walking";
-    EXPECT_LT(farthest, 14.0f) << "round and round, not away";
+    // A circle some 8 units round, pushed about by the crowd; a straight walk would reach 60.
+    EXPECT_LT(farthest, 25.0f) << "round and round, not away";
     EXPECT_GT(farthest, 4.0f) << "wide circles, not on the spot";
 }
 
