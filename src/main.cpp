@@ -61,7 +61,9 @@ bool InstallBackends(Engine& engine, const CommandLineOptions& options, Platform
     platform.MemoryStore = !options.ReplayFile.empty();  // a replay's store is set from its recording
     // A window takes the page's size in the browser; a headless run has the same screen in
     // every build, since its size is part of the run (the camera's width, the UI's layout).
-    WindowSize window = options.Headless ? WindowSize{1280, 720} : StartWindowSize(WindowSize{1280, 720});
+    WindowSize window{1280, 720};
+    if (options.WindowWidth && options.WindowHeight) window = WindowSize{*options.WindowWidth, *options.WindowHeight};
+    else if (!options.Headless) window = StartWindowSize(window);
     platform.Width = window.Width;
     platform.Height = window.Height;
     std::string error;
@@ -191,6 +193,7 @@ private:
         if (mOptions.Autoplay) {
             AutoPlayer::Settings play;
             play.Shop = mOptions.AutoplayShop;
+            play.Simple = mOptions.AutoplayStyle == "simple";
             play.Seed = mSeed;
             engine.AddService(std::make_unique<AutoPlayer>(engine, play));
         }
@@ -212,6 +215,7 @@ private:
         RunTracker* runs = mEngine->Service<RunTracker>();
         mReport.AddSection("game", [runs] { return runs->GameJson(); });
         mReport.AddSection("runs", [runs] { return runs->RunsJson(); });
+        mReport.AddSection("feel", [runs] { return runs->Feel().Json(); });
         mCapture.AddCheck("game", [runs] { return runs->GameJson(); });
         AddTestQuery(*mEngine, "game", [runs] { return runs->GameJson(); });
         AddTestQuery(*mEngine, "hero", [] {

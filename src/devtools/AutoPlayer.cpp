@@ -35,6 +35,8 @@ namespace {
 constexpr int kLookFrames = 30;
 // How far from the touch-down point the finger is held while steering.
 constexpr float kDragPixels = 120;
+// The simple player's turn: at the hero's 5 units a second, a circle some 8 units across.
+constexpr float kCircleRadiansPerSecond = 0.6f;
 
 // The key of the upgrade an offered button shows, read from its icon as a person would.
 std::string KeyOf(const GameObject& button, const ExpUpgradeSystem& system) {
@@ -98,26 +100,33 @@ bool AutoPlayer::HandleScreens(Engine& engine) {
         return PressButton(chest->BtnSure->Object());
     auto* choice = hud->ExpUpgradePanel.Get();
     if (!choice || !choice->IsShown() || !choice->UpgradeRoot) return false;
+    const GameObject* chosen = ChosenUpgrade(choice->UpgradeRoot->Object());
+    return chosen && PressButton(*chosen);
+}
+
+const GameObject* AutoPlayer::ChosenUpgrade(const GameObject& offers) const {
     auto* system = Global::System<ExpUpgradeSystem>();
     const GameObject* best = nullptr;
     int bestRank = std::numeric_limits<int>::min();
-    for (const GameObject* copy : choice->UpgradeRoot->Object().Children()) {
+    for (const GameObject* copy : offers.Children()) {
         if (!copy->ActiveSelf()) continue;
+        if (mSettings.Simple) return copy;
         int rank = system ? UpgradePreference::Rank(*system, KeyOf(*copy, *system)) : 0;
         if (rank > bestRank) {
             bestRank = rank;
             best = copy;
         }
     }
-    return best && PressButton(*best);
+    return best;
 }
 
-// Opens the shop, buys the cheapest upgrade the balance covers (if any), closes the shop:
-// one purchase per visit to the start screen. Returns whether it pressed something.
+// Opens the shop, buys the cheapest upgrade the balance covers until none is left that it
+// covers, and closes the shop. Returns whether it pressed something.
 bool AutoPlayer::Shop(UIGameStartPanel& start) {
     if (mShopScreen != &start) {
         mShopScreen = &start;
         mShopStep = ShopStep::Open;
+        mShopPresses = 0;
     }
     CoinUpgradePanel* shop = start.CoinUpgradePanel.Get();
     if (!shop) return false;
@@ -126,9 +135,11 @@ bool AutoPlayer::Shop(UIGameStartPanel& start) {
             mShopStep = ShopStep::Buy;
             return PressButton(start.BtnCoinUpgrade->Object());
         case ShopStep::Buy: {
-            mShopStep = ShopStep::Close;
             auto* system = Global::System<CoinUpgradeSystem>();
-            if (!system || !shop->IsShown() || !shop->CoinUpgradeItemRoot) return Shop(start);
+            mShopStep = ShopStep::Close;
+            // A press that bought nothing would otherwise be tried forever.
+            if (!system || !shop->IsShown() || !shop->CoinUpgradeItemRoot || mShopPresses > system->Items().size())
+                return Shop(start);
             const CoinUpgradeItem* cheapest = nullptr;
             for (const auto& item : system->Items()) {
                 if (item->UpgradeFinish || !item->ConditionCheck() || item->Price() > Global::Coin.Value()) continue;
@@ -138,7 +149,10 @@ bool AutoPlayer::Shop(UIGameStartPanel& start) {
             const std::string label = CoinUpgradePanel::ItemText(*cheapest);
             for (const GameObject* copy : shop->CoinUpgradeItemRoot->Object().Children()) {
                 const Text* text = copy->GetComponentInChildren<Text>();
-                if (copy->ActiveSelf() && text && text->Value == label) return PressButton(*copy);
+                if (!copy->ActiveSelf() || !text || text->Value != label) continue;
+                mShopStep = ShopStep::Buy;  // the next step of a ladder may be affordable too
+                ++mShopPresses;
+                return PressButton(*copy);
             }
             return Shop(start);
         }
@@ -167,13 +181,21 @@ void AutoPlayer::Steer(Engine& engine) {
         mSteering = true;
         return;
     }
+    mHeading = Heading(engine, *hero);
+    // Screen y grows downward.
+    Send(static_cast<int>(InputEvent::Type::PointerMove), mDragOrigin + Vec2{mHeading.x, -mHeading.y} * kDragPixels);
+}
+
+Vec2 AutoPlayer::Heading(Engine& engine, const Player& hero) {
+    if (mSettings.Simple) {
+        mWanderAngle += kCircleRadiansPerSecond * engine.GetTime().DeltaTime();
+        return {std::cos(mWanderAngle), std::sin(mWanderAngle)};
+    }
     // A slow drift of the preferred heading, so that an empty field is not crossed in one line.
     mWanderAngle += mRandom.Range(-0.1f, 0.1f);
     Vec2 wander{std::cos(mWanderAngle), std::sin(mWanderAngle)};
     Vec2 preferred = (mHeading + wander * 0.3f).Normalized();
-    mHeading = AutoSteering::Choose(AutoSteering::Look(engine.GetWorld(), *hero), preferred);
-    // Screen y grows downward.
-    Send(static_cast<int>(InputEvent::Type::PointerMove), mDragOrigin + Vec2{mHeading.x, -mHeading.y} * kDragPixels);
+    return AutoSteering::Choose(AutoSteering::Look(engine.GetWorld(), hero), preferred);
 }
 
 void AutoPlayer::BeginFrame(Engine& engine) {

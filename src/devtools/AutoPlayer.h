@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,13 +16,16 @@ class Input;
 /// The built-in player for demos, soaks and benchmarks. It uses only what a person has:
 /// it drags the pointer to steer (AutoSteering decides where) and presses buttons where they
 /// are on screen: the start button, the offered upgrade it likes best (UpgradePreference),
-/// the chest's confirm button, the end screens' back buttons.
+/// the chest's confirm button, the end screens' back buttons. Its simple style stands for a
+/// new player instead: it walks in wide circles, whatever comes, and takes the first offer.
 class AutoPlayer : public EngineService {
 public:
     static constexpr int Order = ServiceOrder::BuiltInPlayer;
     struct Settings {
         /// Also buy the cheapest affordable coin upgrade on the start screen before each run.
         bool Shop = false;
+        /// Walk in wide circles and press the first offered upgrade.
+        bool Simple = false;
         std::uint64_t Seed = 1;
     };
     AutoPlayer(Engine& engine, Settings settings);
@@ -35,6 +39,8 @@ private:
     bool HandleScreens(Engine& engine);
     bool Shop(class UIGameStartPanel& start);
     void Steer(Engine& engine);
+    Vec2 Heading(Engine& engine, const class Player& hero);
+    const GameObject* ChosenUpgrade(const GameObject& offers) const;
     void ReleaseSteering();
     Vec2 ScreenCentre() const;
 
@@ -51,6 +57,7 @@ private:
     /// The start screen this player last shopped on, and how far it got there.
     const void* mShopScreen = nullptr;
     enum class ShopStep { Open, Buy, Close, Done } mShopStep = ShopStep::Open;
+    std::size_t mShopPresses = 0;
 };
 
 }  // namespace Brackenholt

@@ -70,6 +70,7 @@ void RunTracker::OnPanelOpened(const std::string& name) {
         mMet = {};
         mBosses.clear();
         mChestShown = false;
+        mFeel.BeginRun();
     } else if (name == "UIGameOverPanel") {
         EndRun("game_over");
     } else if (name == "UIGamePassPanel") {
@@ -80,6 +81,7 @@ void RunTracker::OnPanelOpened(const std::string& name) {
 void RunTracker::EndRun(const char* outcome) {
     if (!mInRun) return;
     mInRun = false;
+    mFeel.EndRun(outcome, Global::CurrentSeconds.Value());
     mRuns.push_back(RunRecord{outcome, Global::Level.Value(), Global::CurrentSeconds.Value(), mKills, Global::Coin.Value(),
                               mMet, OwnedUpgrades()});
     if (OnRunEnded) OnRunEnded(static_cast<int>(mRuns.size()));
@@ -102,6 +104,7 @@ void RunTracker::LateFrame(Engine& engine) {
     if (!mInRun) return;
     WatchBosses(engine);
     WatchChestPanel(engine);
+    mFeel.Frame(engine, mKills);
 }
 
 // A boss is met once it is on screen and killed when it goes with no hit points left; by the

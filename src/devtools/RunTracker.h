@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/FeelRecorder.h"
 #include "platform/core/EngineService.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Subscription.h"
@@ -66,6 +67,8 @@ public:
     std::string GameJson() const;
     /// JSON list of the ended runs.
     std::string RunsJson() const;
+    /// Second-by-second feel of every run seen, the current one included.
+    const FeelRecorder& Feel() const { return mFeel; }
 
 private:
     struct TrackedBoss {
@@ -88,6 +91,7 @@ private:
     RunEncounters mMet;
     std::vector<TrackedBoss> mBosses;
     bool mChestShown = false;
+    FeelRecorder mFeel;
 };
 
 }  // namespace Brackenholt

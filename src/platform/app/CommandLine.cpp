@@ -107,6 +107,25 @@ std::string StoreDifficulty(CommandLineOptions& o, std::string_view v) {
     return {};
 }
 
+std::string StoreAutoplayStyle(CommandLineOptions& o, std::string_view v) {
+    if (v != "skilled" && v != "simple") return "expects skilled or simple";
+    o.AutoplayStyle = std::string(v);
+    o.Autoplay = true;
+    return {};
+}
+
+std::string StoreWindowSize(CommandLineOptions& o, std::string_view v) {
+    const char* expects = "expects WIDTHxHEIGHT in pixels, each from 64 to 16384";
+    std::size_t x = v.find('x');
+    if (x == std::string_view::npos) return expects;
+    auto w = ParseInteger<int>(v.substr(0, x));
+    auto h = ParseInteger<int>(v.substr(x + 1));
+    if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) return expects;
+    o.WindowWidth = *w;
+    o.WindowHeight = *h;
+    return {};
+}
+
 // clang-format off
 const std::vector<CommandLineOption> kOptions = {
     {"--headless", "", "no window, no audio device; fixed frame time",
@@ -131,6 +150,10 @@ const std::vector<CommandLineOption> kOptions = {
     {"--difficulty", "N", "0 easy, 1 normal, 2 hard; stored as the difficulty panel does", StoreDifficulty},
     {"--autoplay-shop", "", "the built-in player also buys coin upgrades on the start screen",
      [](CommandLineOptions& o, std::string_view) { o.AutoplayShop = true; return std::string(); }},
+    {"--autoplay-style", "STYLE", "the built-in player's style (implies --autoplay): skilled, the default, or simple, "
+     "a new player who walks in wide circles and takes the first offer", StoreAutoplayStyle},
+    {"--window-size", "WxH", "the screen in pixels, of the window or of a headless run (default 1280x720)",
+     StoreWindowSize},
     {"--record", "FILE", "write the seed, options and input events to FILE",
      [](CommandLineOptions& o, std::string_view v) { return Text(o.RecordFile, v); }},
     {"--replay", "FILE", "play a recording back exactly",

@@ -37,6 +37,11 @@ struct CommandLineOptions {
     std::optional<int> Runs;
     std::optional<int> Difficulty;
     bool AutoplayShop = false;
+    /// How the built-in player plays: "skilled" (the default) or "simple".
+    std::string AutoplayStyle = "skilled";
+    /// The window's (and a headless run's) screen in pixels; unset for the default.
+    std::optional<int> WindowWidth;
+    std::optional<int> WindowHeight;
     std::string RecordFile;
     std::string ReplayFile;
     bool ShowHelp = false;

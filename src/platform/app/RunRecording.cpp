@@ -188,7 +188,9 @@ ordered_json OptionsJson(const CommandLineOptions& o) {
                         {"fixed_dt", FloatJson(o.FixedDeltaTime)}, {"scene", BytesJson(o.Scene)},
                         {"data_dir", BytesJson(o.DataDir)}, {"content_dir", BytesJson(o.ContentDir)},
                         {"autoplay", o.Autoplay},         {"autoplay_shop", o.AutoplayShop},
-                        {"runs", optional(o.Runs)},       {"difficulty", optional(o.Difficulty)}};
+                        {"runs", optional(o.Runs)},       {"difficulty", optional(o.Difficulty)},
+                        {"autoplay_style", BytesJson(o.AutoplayStyle)},
+                        {"window_width", optional(o.WindowWidth)}, {"window_height", optional(o.WindowHeight)}};
 }
 
 CommandLineOptions ReadOptions(Reader& r, const ordered_json& j) {
@@ -203,6 +205,9 @@ CommandLineOptions ReadOptions(Reader& r, const ordered_json& j) {
     o.AutoplayShop = r.Flag(j, "autoplay_shop");
     o.Runs = r.Optional<int>(j, "runs");
     o.Difficulty = r.Optional<int>(j, "difficulty");
+    o.AutoplayStyle = r.Bytes(j, "autoplay_style");
+    o.WindowWidth = r.Optional<int>(j, "window_width");
+    o.WindowHeight = r.Optional<int>(j, "window_height");
     return o;
 }
 

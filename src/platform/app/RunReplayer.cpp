@@ -33,6 +33,8 @@ bool RunReplayer::ReplayOptions(const CommandLineOptions& given, CommandLineOpti
         {!given.DataDir.empty(), "--data-dir"},       {given.Autoplay, "--autoplay"},
         {given.Runs.has_value(), "--runs"},           {given.Difficulty.has_value(), "--difficulty"},
         {given.AutoplayShop, "--autoplay-shop"},      {!given.RecordFile.empty(), "--record"},
+        {given.AutoplayStyle != plain.AutoplayStyle, "--autoplay-style"},
+        {given.WindowWidth.has_value(), "--window-size"},
     };
     for (const auto& [set, name] : changed)
         if (set) {

@@ -95,7 +95,8 @@ TEST_F(LevelConfigTest, AWaveReadsItsFieldsWithTheirDefaults) {
 }
 
 // The authored scripts: the easy one a little over five minutes, normal over ten, hard over
-// fifteen (so the fifteen-minute achievement comes before the pass), each with chest carriers.
+// fifteen (so the fifteen-minute achievement comes before the pass), each with chest carriers
+// (the mini-boss drops one too) spread through the run.
 TEST(AuthoredWaveScripts, LastAsLongAsTheirDifficultyAsksAndCarryChests) {
     GameHost host;
     struct Case {
@@ -115,7 +116,7 @@ TEST(AuthoredWaveScripts, LastAsLongAsTheirDifficultyAsksAndCarryChests) {
                     wave.EnemyPrefab.Get()->GetComponent<EnemyMiniBoss>() || (enemy && enemy->TreasureChestEnemy))
                     chests += static_cast<int>(static_cast<float>(wave.Seconds) / wave.GenerateDuration);
         EXPECT_GE(chests, 1) << c.Name;
-        EXPECT_LE(chests, 6) << c.Name << ": a few per run";
+        EXPECT_LE(chests, config->TotalSeconds() / 90) << c.Name << ": one every minute and a half at most";
     }
 }
 

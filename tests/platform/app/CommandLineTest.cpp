@@ -157,11 +157,36 @@ TEST(CommandLine, ScreenshotOnTakesAnEventAnOptionalOccurrenceAndAFile) {
     }
 }
 
+TEST(CommandLine, AStyleOfPlayImpliesTheBuiltInPlayerAndAWindowSizeTakesWidthByHeight) {
+    CommandLineResult r = CommandLine::Parse(Args{"--autoplay-style", "simple", "--window-size", "844x390"});
+    ASSERT_TRUE(r.Run) << r.Stderr;
+    EXPECT_TRUE(r.Options.Autoplay);
+    EXPECT_EQ(r.Options.AutoplayStyle, "simple");
+    EXPECT_EQ(r.Options.WindowWidth, 844);
+    EXPECT_EQ(r.Options.WindowHeight, 390);
+    CommandLineResult plain = CommandLine::Parse(Args{"--autoplay"});
+    EXPECT_EQ(plain.Options.AutoplayStyle, "skilled");
+    EXPECT_FALSE(plain.Options.WindowWidth.has_value());
+
+    const std::vector<Args> bad = {{"--autoplay-style", "clever"}, {"--autoplay-style", "Simple"},
+                                   {"--window-size", "844"},       {"--window-size", "844x"},
+                                   {"--window-size", "x390"},      {"--window-size", "0x390"},
+                                   {"--window-size", "844x-390"},  {"--window-size", "99999x390"},
+                                   {"--window-size", "844X390"}};
+    for (const Args& args : bad) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        CommandLineResult e = CommandLine::Parse(args);
+        EXPECT_FALSE(e.Run);
+        EXPECT_EQ(e.ExitCode, 2);
+    }
+}
+
 TEST(CommandLine, TheTableHoldsEveryOptionOfTheGame) {
     std::vector<std::string> expected = {"--headless", "--frames",      "--seed",   "--fixed-dt", "--scene",
                                          "--data-dir", "--content-dir", "--report", "--version",  "--help",
                                          "--screenshot", "--runs",     "--autoplay", "--difficulty",
-                                         "--autoplay-shop", "--record", "--replay", "--screenshot-on"};
+                                         "--autoplay-shop", "--record", "--replay", "--screenshot-on",
+                                         "--autoplay-style", "--window-size"};
     std::vector<std::string> table;
     for (const CommandLineOption& o : CommandLine::Table()) table.emplace_back(o.Name);
     std::sort(expected.begin(), expected.end());

@@ -79,10 +79,10 @@ TEST_F(WaveScenario, WavesPlayOneAfterAnotherWithTheirOwnTimingInQuarterSecondFr
     EXPECT_TRUE(Generator().LastWave());
     EXPECT_EQ(Generator().CurrentWave(), nullptr);
 
-    // The first wave's scales: the slime template has 3 HP and speed 1.6.
+    // The first wave's scales: the slime template has 3 HP and speed 2.3.
     Enemy* first = Enemies().front();
     EXPECT_FLOAT_EQ(first->HP, 6);
-    EXPECT_FLOAT_EQ(first->MovementSpeed, 1.6f * 1.5f);
+    EXPECT_FLOAT_EQ(first->MovementSpeed, 2.3f * 1.5f);
 }
 
 TEST_F(WaveScenario, TheScriptFollowsTheDifficultyAndFallsBackToTheAuthoredConfig) {

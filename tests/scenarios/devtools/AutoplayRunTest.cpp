@@ -8,14 +8,18 @@
 #include "arena/Player.h"
 #include "devtools/AutoPlayer.h"
 #include "devtools/RunTracker.h"
+#include "devtools/UpgradePreference.h"
 #include "game/support/GameHost.h"
 #include "platform/input/Input.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/PanelManager.h"
 #include "progression/ExpUpgradeSystem.h"
+#include "platform/ui/UiImage.h"
 #include "state/Global.h"
+#include "ui/ExpUpgradePanel.h"
 #include "ui/UIGameOverPanel.h"
+#include "ui/UIGamePanel.h"
 #include "ui/UIGamePassPanel.h"
 
 namespace Brackenholt {
@@ -32,9 +36,10 @@ struct AutoplayHost {
     GameHost Host;
     RunTracker* Runs = nullptr;
 
-    explicit AutoplayHost(std::uint64_t seed) : Host(Options(seed)) {
+    explicit AutoplayHost(std::uint64_t seed, bool simple = false) : Host(Options(seed)) {
         AutoPlayer::Settings play;
         play.Seed = seed;
+        play.Simple = simple;
         Host.GetEngine().AddService(std::make_unique<AutoPlayer>(Host.GetEngine(), play));
         Runs = Host.GetEngine().Service<RunTracker>();
         Host.Boot("GameStart");
@@ -109,6 +114,77 @@ TEST(AutoplayRun, WinsANormalRunWithAPairedWeaponAndKillsTheMiniBoss) {
     const bool onEndScreen = run.Outcome == "passed" ? play.Host.Services().Panels->Get<UIGamePassPanel>() != nullptr
                                                      : play.Host.Services().Panels->Get<UIGameOverPanel>() != nullptr;
     EXPECT_TRUE(onEndScreen);
+}
+
+// The key of the first offer on the choice panel, read from its icon; empty while none is shown.
+std::string FirstOfferKey(GameHost& host) {
+    auto* hud = host.Services().Panels->Get<UIGamePanel>();
+    auto* system = Global::System<ExpUpgradeSystem>();
+    if (!hud || !system || !hud->ExpUpgradePanel->IsShown()) return {};
+    for (const GameObject* offer : hud->ExpUpgradePanel->UpgradeRoot->Object().Children()) {
+        if (!offer->ActiveSelf()) continue;
+        const GameObject* icon = offer->FindChild("Icon");
+        const UiImage* image = icon ? icon->GetComponent<UiImage>() : nullptr;
+        return image && image->SpriteAsset ? UpgradePreference::KeyOfIcon(*system, image->SpriteAsset->Name) : "";
+    }
+    return {};
+}
+
+// The new player: it takes the first offer every time and walks round and round, never
+// straying far from where it began, whatever the enemies do.
+TEST(AutoplayRun, TheSimplePlayerTakesTheFirstOfferAndWalksInWideCircles) {
+    AutoplayHost play(4, true);
+    // The path is what is watched, so the hero is kept alive whatever it walks into.
+    auto keepAlive = [] {
+        if (Player::Default) Global::HP = 100;
+    };
+    int choices = 0;
+    for (int frame = 0; frame < 60 * 60 && choices < 3; ++frame) {
+        keepAlive();
+        const std::string first = FirstOfferKey(play.Host);
+        if (first.empty()) {
+            play.Host.Step();
+            continue;
+        }
+        auto* system = Global::System<ExpUpgradeSystem>();
+        const int before = system->Find(first)->CurrentLevel.Value();
+        ASSERT_TRUE(play.Host.StepUntil(
+            [&] {
+                keepAlive();
+                return FirstOfferKey(play.Host).empty();
+            },
+            120))
+            << first;
+        EXPECT_EQ(system->Find(first)->CurrentLevel.Value(), before + 1) << first;
+        ++choices;
+    }
+    EXPECT_GE(choices, 2) << "the weapon and at least one level-up";
+
+    ASSERT_NE(Player::Default, nullptr);
+    std::vector<Vec2> path;
+    const float until = Global::CurrentSeconds.Value() + 25;
+    ASSERT_TRUE(play.Host.StepUntil(
+        [&] {
+            if (!Player::Default) return true;
+            keepAlive();
+            Vec3 p = Player::Default->Object().Position();
+            path.push_back({p.x, p.y});
+            return Global::CurrentSeconds.Value() >= until;
+        },
+        60 * 60));
+    ASSERT_GT(path.size(), 60u * 20);
+    Vec2 centre{};
+    float walked = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        centre = centre + path[i] * (1.0f / static_cast<float>(path.size()));
+        if (i > 0) walked += (path[i] - path[i - 1]).Length();
+    }
+    float farthest = 0;
+    for (Vec2 p : path) farthest = std::max(farthest, (p - centre).Length());
+    EXPECT_GT(walked, 60.0f) << "it keeps walking";
+    // A circle some 8 units round, pushed about by the crowd; a straight walk would reach 60.
+    EXPECT_LT(farthest, 25.0f) << "round and round, not away";
+    EXPECT_GT(farthest, 4.0f) << "wide circles, not on the spot";
 }
 
 TEST(AutoplayRun, TheSameSeedPlaysTheSameRun) {
