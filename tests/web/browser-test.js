@@ -248,7 +248,45 @@ const gameChecks = [
     const fps = await t.measureFps(5);
     t.note(`${fps.drawn.toFixed(1)} frames drawn a second (${fps.animation.toFixed(1)} animation frames) in scene ${scene}`);
   }],
+  ['a run whose page is closed is continued from the start screen where it stood', async (t) => {
+    await t.waitForQuery('scene', (s) => s && s.name === 'Game', 'a run in progress');
+    // A choice on screen is not kept (its offers were drawn): answer it first.
+    for (const [panel, button] of [['ExpUpgradePanel', 'BtnExpUpgradeItemTemplate'], ['TreasureChestPanel', 'BtnSure']]) {
+      if (await t.query(`ui:${panel}`)) {
+        await t.tapElement(button);
+        await t.waitForQuery(`ui:${panel}`, (r) => r === null, `the ${panel} to close`);
+      }
+    }
+    // Hidden, the page keeps the run and pauses it: it stands still at what was kept.
+    await t.hideFor(500);
+    await t.waitForQuery('ui:BtnResume', (r) => r && r.w > 0, 'the pause overlay');
+    const left = await t.query('game');
+    await waitForWriteBack(t);
+    await t.reload();
+    await t.waitForQuery('ui:BtnContinue', (r) => r && r.w > 0, 'the continue button');
+    await t.tapElement('BtnContinue');
+    const continued = await t.waitForQuery('continued', (c) => c && c.scene === 'Game', 'the run to go on');
+    t.note(`continued at ${continued.run_seconds} s, level ${continued.level}, ` +
+           `${continued.enemies_alive} enemies, in ${continued.restore_ms.toFixed(0)} ms`);
+    for (const key of ['level', 'exp', 'run_seconds', 'hp', 'coin', 'hero', 'enemies_alive', 'pickups_alive']) {
+      if (JSON.stringify(continued[key]) !== JSON.stringify(left[key])) {
+        throw new Error(`${key} was ${JSON.stringify(left[key])} when the page closed, ${JSON.stringify(continued[key])} on`);
+      }
+    }
+    t.expectNoConsoleErrors();
+  }, 120000],
 ];
+
+// Until what the store holds is in IndexedDB too.
+async function waitForWriteBack(t) {
+  const deadline = Date.now() + 20000;
+  for (;;) {
+    const saves = await t.saves();
+    if (saves && saves.completed > 0 && !saves.pending) return;
+    if (Date.now() > deadline) throw new Error(`the store was not written back: ${JSON.stringify(saves)}`);
+    await t.page.waitForTimeout(20);
+  }
+}
 
 // ---- A phone with a notch: safe-area insets --------------------------------------------------
 
@@ -475,6 +513,9 @@ function parseArgs(argv) {
 }
 
 async function runSuite(browser, name, folder, query, checks, outDir, totals) {
+  // BRACKENHOLT_BROWSER_SUITE names the one suite to run, for working on it.
+  const only = process.env.BRACKENHOLT_BROWSER_SUITE;
+  if (only && only !== name) return;
   console.log(`== ${name} (${folder})`);
   const missing = [];
   const server = await serveFolder(folder, (file) => missing.push(file));

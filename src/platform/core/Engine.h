@@ -84,6 +84,10 @@ public:
     bool QuitRequested() const { return mQuit; }
     /// Frames run so far by RunFrame.
     std::uint64_t FramesRun() const { return mFramesRun; }
+    /// Scaled time not yet taken by a physics step; saved with a run so that its steps fall
+    /// on the same frames after a restore.
+    double PhysicsAccumulator() const { return mPhysicsAccumulator; }
+    void SetPhysicsAccumulator(double seconds) { mPhysicsAccumulator = seconds; }
 
 private:
     struct Entry {
