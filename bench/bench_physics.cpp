@@ -84,6 +84,9 @@ double Timed(F&& f) {
 constexpr int kHordeWarmUp = 60;
 constexpr int kHordeMeasured = 600;
 constexpr float kHordeRadius = 0.4f;
+// Both sides get the same material: friction changes how hard the crowd is to solve.
+constexpr float kHordeFriction = 0.4f;
+constexpr float kHordeDensity = 1.0f;
 
 std::vector<Vec2> HordeStart(int n) {
     std::mt19937 rng(12345);
@@ -115,7 +118,11 @@ public:
             def.fixedRotation = true;
             def.allowSleep = false;
             b2Body* b = mWorld.CreateBody(&def);
-            b->CreateFixture(&circle, 1.0f);
+            b2FixtureDef fixture;
+            fixture.shape = &circle;
+            fixture.density = kHordeDensity;
+            fixture.friction = kHordeFriction;
+            b->CreateFixture(&fixture);
             mBodies.push_back(b);
         }
     }
@@ -141,7 +148,10 @@ public:
         for (Vec2 p : HordeStart(n)) {
             GameObject* o = mEngine.GetWorld().CreateObject("enemy");
             o->SetLocalPosition(p);
-            o->AddComponent<CircleCollider2D>()->SetRadius(kHordeRadius);
+            auto* circle = o->AddComponent<CircleCollider2D>();
+            circle->SetRadius(kHordeRadius);
+            circle->SetFriction(kHordeFriction);
+            circle->SetDensity(kHordeDensity);
             auto* rb = o->AddComponent<Rigidbody2D>();
             rb->SetFixedRotation(true);
             mBodies.push_back(rb);

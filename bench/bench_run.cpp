@@ -100,7 +100,9 @@ BENCHMARK(BM_GameFrame2000EnemiesFullArsenal)
     ->Arg(5000)  // with the other two, shows whether the cost grows linearly with the pickups
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    // The same stretch of the fight every run: it changes as it goes on (enemies close in,
+    // numbers pile up), so a run timed to a minimum covered a different part each time.
+    ->Iterations(900);
 
 void BM_DropRoll(benchmark::State& state) {
     std::string error;

@@ -38,6 +38,8 @@ public:
     /// in the pass.
     void SetUpdating(bool updating);
     bool IsUpdating() const { return mUpdating; }
+    /// Whether its type overrides OnCollisionEnter2D: physics skips contacts nobody hears.
+    bool HearsCollisions() const { return mCallbacks & kCallsCollisionEnter; }
 
     /// At once when the object is made, copied or loaded (even while inactive).
     virtual void OnCreate() {}
@@ -94,6 +96,8 @@ constexpr unsigned CallbacksOf() {
     unsigned bits = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kCallsUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= kCallsFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter2D), void (Component::*)(const Collision2D&)>)
+        bits |= kCallsCollisionEnter;
     return bits;
 }
 

@@ -16,6 +16,7 @@ struct FieldInfo;
 enum CallbackBits : unsigned {
     kCallsUpdate = 1u << 0,
     kCallsFixedUpdate = 1u << 1,
+    kCallsCollisionEnter = 1u << 2,
 };
 
 /// What the engine knows of one component type: its name, how to make one, its fields.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -92,14 +93,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : mComponents)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : mComponents)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     /// Self first, then descendants depth first; inactive ones included when asked.
@@ -124,6 +125,13 @@ public:
 
 private:
     friend class World;
+    // A final type has no subtypes, so its id alone decides, without a dynamic_cast: the
+    // lookups that run per element per frame (UI, sprites) ask for final types.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) return c->Type() == TypeIdOf<T>() ? static_cast<T*>(c) : nullptr;
+        else return dynamic_cast<T*>(c);
+    }
     GameObject(World& world, std::uint32_t slot, std::uint32_t generation, std::string name);
     void NotifyTransformChanged();
     void UpdateActiveInHierarchy(bool parentActive);

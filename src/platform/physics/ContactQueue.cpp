@@ -1,10 +1,21 @@
 #include "platform/physics/ContactQueue.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider2D.h"
+
 namespace Brackenholt {
 
 namespace {
 
 ColliderRecord* RecordOf(b2Fixture* f) { return reinterpret_cast<ColliderRecord*>(f->GetUserData().pointer); }
+
+// Measuring a contact costs as much as finding it, and in a crowd nearly no side listens.
+bool HearsCollisions(const Collider2D& c) {
+    if (c.OnCollisionBegin.SubscriberCount() != 0) return true;
+    for (const auto& component : c.Object().Components())
+        if (component->HearsCollisions()) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -13,6 +24,7 @@ void ContactQueue::BeginContact(b2Contact* contact) {
     ColliderRecord* b = RecordOf(contact->GetFixtureB());
     if ((a->Multi || b->Multi) && ++mPairTouches[Key(a, b)] > 1) return;
     bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    if (!trigger && !HearsCollisions(*a->Collider) && !HearsCollisions(*b->Collider)) return;
     QueuedContact q{a->Collider, b->Collider, trigger, {}, {}, {}, {}};
     if (!q.Trigger) Measure(*contact, q);
     Queue.push_back(q);

@@ -210,6 +210,16 @@ bool OffScreen(const RenderVertex* v, float w, float h) {
            (v[0].Y > h && v[1].Y > h && v[2].Y > h && v[3].Y > h);
 }
 
+// Whether world corners lie wholly beyond one side of `r`; the caller widens `r` so that only
+// quads the screen test would drop are dropped here, before their corners are mapped.
+bool Beyond(const Vec2* c, const Rect& r) {
+    float right = r.x + r.w, top = r.y + r.h;
+    return (c[0].x < r.x && c[1].x < r.x && c[2].x < r.x && c[3].x < r.x) ||
+           (c[0].x > right && c[1].x > right && c[2].x > right && c[3].x > right) ||
+           (c[0].y < r.y && c[1].y < r.y && c[2].y < r.y && c[3].y < r.y) ||
+           (c[0].y > top && c[1].y > top && c[2].y > top && c[3].y > top);
+}
+
 }  // namespace
 
 void Renderer::DrawWorld(World& world, float alpha) {
@@ -221,11 +231,16 @@ void Renderer::DrawWorld(World& world, float alpha) {
     mQuads.reserve(sprites.size());
     // Culled before sorting: in a big fight most sprites (lying pickups above all) are out of view.
     const CameraView& view = mContext.View();
+    Rect shown = view.WorldRect();
+    float margin = 2 / view.PixelsPerUnit;  // two pixels: mapping to the screen rounds a little
+    shown = Rect{shown.x - margin, shown.y - margin, shown.w + 2 * margin, shown.h + 2 * margin};
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const SpriteRenderer& r = *sprites[i];
         if (!r.Sprite) continue;
+        bool interpolated = r.Interpolated();
+        if (!interpolated && Beyond(r.TransformCorners(), shown)) continue;
         ScreenQuad quad;
-        PlaceSprite(r, alpha, quad.Corners);
+        PlaceSprite(r, alpha, interpolated, quad.Corners);
         if (OffScreen(quad.Corners, view.ScreenWidth, view.ScreenHeight)) continue;
         mItems.push_back(DrawItem{r.SortingOrder, r.Object().CreationSerial(), mQuads.size(), &r, false});
         mQuads.push_back(quad);
@@ -279,10 +294,10 @@ void Renderer::SortByOrder(DrawItem* begin, DrawItem* end) {
     std::copy(mSorted.begin(), mSorted.end(), begin);
 }
 
-void Renderer::PlaceSprite(const SpriteRenderer& r, float alpha, RenderVertex out[4]) const {
+void Renderer::PlaceSprite(const SpriteRenderer& r, float alpha, bool interpolated, RenderVertex out[4]) const {
     Vec2 drawn[4];
     const Vec2* corners = drawn;
-    if (r.Interpolated()) {
+    if (interpolated) {
         Vec2 position;
         float rotation;
         r.DrawnPose(alpha, position, rotation);

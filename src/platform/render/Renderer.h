@@ -113,7 +113,7 @@ private:
     /// Sorts by order then creation, in one pass when the items come in creation order.
     void SortByOrder(DrawItem* begin, DrawItem* end);
     /// The sprite's corners on the screen, at its drawn pose.
-    void PlaceSprite(const class SpriteRenderer& r, float alpha, RenderVertex out[4]) const;
+    void PlaceSprite(const class SpriteRenderer& r, float alpha, bool interpolated, RenderVertex out[4]) const;
     void DrawSprite(const class SpriteRenderer& r, const RenderVertex quad[4]);
     void DrawTilemap(const class Tilemap& t);
     void TakeScreenshots(std::uint64_t frame);

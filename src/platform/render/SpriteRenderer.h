@@ -13,7 +13,7 @@ class Rigidbody2D;
 
 /// Draws one sprite at its object's pose in the world, tinted, flipped about its pivot, by
 /// sorting order. A material copy of its own (e.g. the dissolve) may replace the plain one.
-class SpriteRenderer : public RendererComponent {
+class SpriteRenderer final : public RendererComponent {
 public:
     AssetRef<Brackenholt::Sprite> Sprite;
     Brackenholt::Color Color = Brackenholt::Color::White();

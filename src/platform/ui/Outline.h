@@ -6,7 +6,7 @@
 namespace Brackenholt {
 
 /// Draws its object's graphic again behind it, offset in four directions, in one colour.
-class Outline : public Component {
+class Outline final : public Component {
 public:
     Color EffectColor{0, 0, 0, 0.5f};
     Vec2 EffectDistance{2, 2};

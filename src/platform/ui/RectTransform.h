@@ -9,7 +9,7 @@ namespace Brackenholt {
 /// a pivot (fraction of itself), a position of the pivot relative to the anchors and a
 /// size added to the anchors' span. Units are canvas units (the reference resolution's
 /// pixels), y up. A UI element's "local position" is its AnchoredPosition.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vec2 AnchorMin{0.5f, 0.5f};
     Vec2 AnchorMax{0.5f, 0.5f};

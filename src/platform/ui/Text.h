@@ -9,7 +9,7 @@ namespace Brackenholt {
 /// ("fusion-pixel" is the game's CJK font), a size in canvas units, an alignment inside
 /// its rectangle (0..8: upper-left, upper-centre, upper-right, middle-left, ... lower-right)
 /// and optional wrapping at the rectangle's width.
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     std::string Value;
     std::string Font = "fusion-pixel";

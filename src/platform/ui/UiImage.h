@@ -7,7 +7,7 @@ namespace Brackenholt {
 
 /// A UI picture: a sprite (or a flat colour when none) drawn whole, 9-sliced by the
 /// sprite's border, or filled horizontally from the left by FillAmount (bars).
-class UiImage : public Graphic {
+class UiImage final : public Graphic {
 public:
     enum DrawType { Simple = 0, Sliced = 1, Filled = 2 };
 

@@ -93,13 +93,13 @@ Vec2 UiSystem::ScreenToCanvas(Vec2 pixels, float scale) const {
 }
 
 void UiSystem::BeginFrame(Engine& engine) {
-    Layout(engine);
+    Layout(engine, true);
     Route(mPointer ? mPointer() : UiPointer{});
 }
 
-void UiSystem::Layout(Engine& engine) {
+void UiSystem::Layout(Engine& engine, bool screenOnly) {
     mScreenNodes.clear();
-    mWorldNodes.clear();
+    if (!screenOnly) mWorldNodes.clear();
     Vec2 screen = ScreenSize();
     ScreenInsets inset = SafeArea();
     // Insets larger than the screen (a bad report) leave at least a pixel to lay out in.
@@ -118,7 +118,7 @@ void UiSystem::Layout(Engine& engine) {
             root.y += inset.Bottom / scale;  // canvas units run up from the bottom
             if (rt) rt->SetRect(root);
             LayoutTree(o, root, true, canvas, scale, root, false, mScreenNodes);
-        } else {
+        } else if (!screenOnly) {
             LayoutWorldTree(o, canvas, mWorldNodes);
         }
     }

@@ -65,12 +65,14 @@ public:
     void SetSafeAreaSource(SafeAreaSource source) { mSafeArea = std::move(source); }
     ScreenInsets SafeArea() const { return mSafeArea ? mSafeArea() : ScreenInsets{}; }
 
-    /// Lays out and routes the pointer; runs in the input stage, after the input service.
+    /// Lays out the screen canvases and routes the pointer; runs in the input stage, after the
+    /// input service. World canvases catch no pointer, so they wait for the late layout.
     void BeginFrame(Engine& engine) override;
     /// Lays out again after the frame's updates, so that what is drawn is this frame's.
     void LateFrame(Engine& engine) override;
     void Shutdown(Engine& engine) override;
-    void Layout(Engine& engine);
+    /// Screen canvases, and world canvases too unless `screenOnly`.
+    void Layout(Engine& engine, bool screenOnly = false);
     void Route(const UiPointer& pointer);
 
     /// Elements of screen canvases, then world canvases, in draw order, from the last layout.

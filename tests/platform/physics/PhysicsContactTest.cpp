@@ -260,6 +260,47 @@ TEST_F(PhysicsContactTest, CollisionNormalPointsTowardEachReceiver) {
     }
 }
 
+/// Hears collisions only through the recorder it derives from.
+struct InheritedRecorder : PhysicsContactRecorder {};
+
+struct HearingCase {
+    const char* Name;
+    bool BallRecords, BallInherits, WallRecords, WallSubscribed;
+};
+
+TEST_F(PhysicsContactTest, CollisionReachesWhoeverListensWhenTheOtherSideDoesNot) {
+    const std::vector<HearingCase> cases = {
+        {"ball only", true, false, false, false},
+        {"wall only", false, false, true, false},
+        {"through a base class", false, true, false, false},
+        {"a subscriber alone", false, false, false, true},
+    };
+    for (const HearingCase& hc : cases) {
+        SCOPED_TRACE(hc.Name);
+        GameObject* wall = mWorld.CreateObject("wall");
+        wall->SetLocalPosition({0, -2});
+        auto* wallCollider = wall->AddComponent<BoxCollider2D>();
+        wallCollider->SetSize({10, 1});
+        if (hc.WallRecords) wall->AddComponent<PhysicsContactRecorder>();
+        int heard = 0;
+        Subscription sub;
+        if (hc.WallSubscribed) sub = wallCollider->OnCollisionBegin.Subscribe([&](const Collision2D&) { ++heard; });
+        GameObject* ball = mWorld.CreateObject("ball");
+        ball->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+        if (hc.BallRecords) ball->AddComponent<PhysicsContactRecorder>();
+        if (hc.BallInherits) ball->AddComponent<InheritedRecorder>();
+        Body(ball)->SetVelocity({0, -8});
+
+        Steps(20);
+        if (auto* r = ball->GetComponent<PhysicsContactRecorder>()) heard += static_cast<int>(r->Collisions.size());
+        if (auto* r = wall->GetComponent<PhysicsContactRecorder>()) heard += static_cast<int>(r->Collisions.size());
+        EXPECT_EQ(heard, 1);
+        wall->Destroy();
+        ball->Destroy();
+        Steps(1);
+    }
+}
+
 TEST_F(PhysicsContactTest, LayersThatDoNotMeetMakeNoContact) {
     LayerTable& layers = mEngine.Layers();
     int pickups = layers.Add("Pickup");

@@ -110,6 +110,28 @@ TEST_F(DrawOrderTest, SpritesOffScreenAreNotDrawn) {
     EXPECT_EQ(mRenderer->LastFrame().SpritesDrawn, 1);
 }
 
+TEST_F(DrawOrderTest, SpritesHalfAPixelOverAnEdgeAreDrawnAndHalfAPixelBeyondAreNot) {
+    // The screen shows 9.6 units either side and 5.4 above and below; "Red" is 1 unit across.
+    const float in = 0.005f, reach = 0.5f;
+    const std::vector<std::pair<Vec2, bool>> cases = {
+        {{9.6f + reach - in, 0}, true},   {{9.6f + reach + in, 0}, false},  {{-9.6f - reach + in, 0}, true},
+        {{-9.6f - reach - in, 0}, false}, {{0, 5.4f + reach - in}, true},   {{0, 5.4f + reach + in}, false},
+        {{0, -5.4f - reach + in}, true},  {{0, -5.4f - reach - in}, false},
+    };
+    for (const auto& [at, drawn] : cases) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        SpriteRenderer* r = MakeSprite("Red", at);
+        Frame();
+        EXPECT_EQ(mRenderer->LastFrame().SpritesDrawn, drawn ? 1 : 0);
+        // Turned a quarter, the sprite keeps its square and so its reach.
+        r->Object().SetRotation(90);
+        Frame();
+        EXPECT_EQ(mRenderer->LastFrame().SpritesDrawn, drawn ? 1 : 0);
+        r->Object().Destroy();
+        Frame();
+    }
+}
+
 TEST_F(DrawOrderTest, QuadSitsAtItsPoseWithPivotScaleRotationAndFlip) {
     // "Big" is 2 × 1 units with its pivot at the bottom-left; the camera shows 100 px a unit.
     SpriteRenderer* r = MakeSprite("Big", Vec2{1, 1});
