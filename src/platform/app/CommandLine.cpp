@@ -130,6 +130,8 @@ const std::vector<CommandLineOption> kOptions = {
     {"--difficulty", "N", "0 easy, 1 normal, 2 hard; stored as the difficulty panel does", StoreDifficulty},
     {"--autoplay-shop", "", "the built-in player also buys coin upgrades on the start screen",
      [](CommandLineOptions& o, std::string_view) { o.AutoplayShop = true; return std::string(); }},
+    {"--bench-crowd", "", "start a run held at a crowd for frame measurements (300 enemies, 2000 pickups, every weapon)",
+     [](CommandLineOptions& o, std::string_view) { o.BenchCrowd = true; return std::string(); }},
     {"--record", "FILE", "write the seed, options and input events to FILE",
      [](CommandLineOptions& o, std::string_view v) { return Text(o.RecordFile, v); }},
     {"--replay", "FILE", "play a recording back exactly",

@@ -37,6 +37,7 @@ struct CommandLineOptions {
     std::optional<int> Runs;
     std::optional<int> Difficulty;
     bool AutoplayShop = false;
+    bool BenchCrowd = false;
     std::string RecordFile;
     std::string ReplayFile;
     bool ShowHelp = false;

@@ -3,7 +3,7 @@
 (function() {
   // Only options that make sense from an address; anything else in it is ignored.
   var allowed = {'autoplay': false, 'autoplay-shop': false, 'seed': true, 'difficulty': true, 'scene': true,
-                 'headless': false, 'frames': true};
+                 'headless': false, 'frames': true, 'bench-crowd': false};
   var args = Module['arguments'] || [];
   if (typeof location !== 'undefined' && location.search.length > 1) {
     location.search.substring(1).split('&').forEach(function(part) {
@@ -31,6 +31,10 @@
     if (typeof BrackenholtSave === 'undefined') return null;
     return {completed: BrackenholtSave.flushes, pending: BrackenholtSave.busy || BrackenholtSave.again,
             ready: BrackenholtSave.ready};
+  };
+  // For the browser benchmark: the size of the program's memory, in bytes.
+  page.heapBytes = function() {
+    return typeof wasmMemory !== 'undefined' && wasmMemory ? wasmMemory.buffer.byteLength : null;
   };
   // The game writes only diagnostics to stderr: in the browser they are errors.
   if (!Module['printErr']) Module['printErr'] = function(text) { console.error(text); };
