@@ -25,7 +25,7 @@ function parseArgs(argv) {
       case '--seconds': args.seconds = Number(value()); break;
       case '--profile': args.profile = value(); break;
       case '--json': args.json = value(); break;
-      case '--only': args.only = value(); break;  // "crowd" or "start"
+      case '--only': args.only = value(); break;  // "crowd", "fixed" or "start"
       default: throw new Error(`unknown option ${argv[i]}`);
     }
   }
@@ -105,6 +105,23 @@ async function crowdRun(browser, url, args, run) {
       documents: metric('Documents'),
       nodes: metric('Nodes'),
     };
+  } finally {
+    await t.close();
+  }
+}
+
+// The same crowd headless, one fixed step a frame and nothing drawn: the game's own work per
+// frame without the catching up that slow frames cause, which compares builds more steadily.
+async function fixedStepRun(browser, url) {
+  const t = await PageUnderTest.open(browser, 'about:blank', '.', 'bench-fixed');
+  try {
+    const client = await t.context.newCDPSession(t.page);
+    await slowCpu(client);
+    await t.page.goto(`${url}?bench-crowd&headless&seed=1&frames=100000`, { waitUntil: 'load' });
+    const split = await t.waitForQuery('frame-times', (f) => f && f.frames >= 600, '600 timed frames', 240000);
+    t.expectNoConsoleErrors();
+    await client.detach();
+    return split;
   } finally {
     await t.close();
   }
@@ -199,15 +216,23 @@ async function main() {
   const server = await serveFolder(args.game, () => {},
                                    { gzip: true, sent: (file, bytes, at) => served.push({ file, bytes, at }) });
   const browser = await launchBrowser();
-  const crowds = [], starts = [];
+  const crowds = [], starts = [], fixed = [];
+  const want = (part) => !args.only || args.only === part;
   try {
     for (let run = 0; run < args.runs; run++) {
-      if (args.only !== 'start') {
+      if (want('crowd')) {
         const r = await withTimeout(crowdRun(browser, server.url, args, run), 300000, 'the crowd run');
         printCrowd(r, `run ${run + 1}`);
         crowds.push(r);
       }
-      if (args.only !== 'crowd') {
+      if (want('fixed')) {
+        const r = await withTimeout(fixedStepRun(browser, server.url), 300000, 'the fixed-step run');
+        console.log(`fixed steps run ${run + 1}: update ${fmt(r.update.median)}/${fmt(r.update.p95)} ms, ` +
+                    `physics ${fmt(r.physics.median)}/${fmt(r.physics.p95)} ms, draw ${fmt(r.draw.median)}/${fmt(r.draw.p95)} ms, total ${fmt(r.total.median)}/${fmt(r.total.p95)} ms ` +
+                    `(median/p95 of ${r.frames} frames)`);
+        fixed.push(r);
+      }
+      if (want('start')) {
         const r = await withTimeout(startRun(browser, server.url, served), 300000, 'the start run');
         printStart(r, `run ${run + 1}`);
         starts.push(r);
@@ -229,6 +254,13 @@ async function main() {
       wasmHeapMB: m((r) => r.wasmHeapMB), jsHeapUsedMB: m((r) => r.jsHeapUsedMB),
     };
   }
+  if (fixed.length) {
+    const m = (get) => median(fixed.map(get));
+    summary.fixed = {};
+    for (const stage of ['update', 'physics', 'draw', 'total']) {
+      summary.fixed[stage] = { median: m((r) => r[stage].median), p95: m((r) => r[stage].p95) };
+    }
+  }
   if (starts.length) {
     summary.start = {
       firstFrameMs: median(starts.map((r) => r.firstFrameMs)),
@@ -243,12 +275,18 @@ async function main() {
                 `(update ${fmt(c.update.median)}/${fmt(c.update.p95)}, physics ${fmt(c.physics.median)}/${fmt(c.physics.p95)}, ` +
                 `draw ${fmt(c.draw.median)}/${fmt(c.draw.p95)}); wasm heap ${fmt(c.wasmHeapMB, 1)} MB, JS heap ${fmt(c.jsHeapUsedMB, 1)} MB`);
   }
+  if (summary.fixed) {
+    const f = summary.fixed;
+    console.log(`  fixed steps, headless: update ${fmt(f.update.median)}/${fmt(f.update.p95)} ms, physics ` +
+                `${fmt(f.physics.median)}/${fmt(f.physics.p95)} ms, draw (no GL) ${fmt(f.draw.median)}/${fmt(f.draw.p95)} ms, ` +
+                `total ${fmt(f.total.median)}/${fmt(f.total.p95)} ms`);
+  }
   if (summary.start) {
     const s = summary.start;
     console.log(`  start: first frame ${fmt(s.firstFrameMs, 0)} ms on 9 Mbit/s, 150 ms; ${s.bytesBeforeFirstFrame} bytes ` +
                 `before it, ${s.bytesTotal} in all`);
   }
-  if (args.json) fs.writeFileSync(args.json, JSON.stringify({ summary, crowds, starts }, null, 2));
+  if (args.json) fs.writeFileSync(args.json, JSON.stringify({ summary, crowds, fixed, starts }, null, 2));
 }
 
 main().catch((error) => {
