@@ -39,6 +39,11 @@ CoinUpgradeItem& CoinUpgradeItem::WithPrice(int price) {
     return *this;
 }
 
+CoinUpgradeItem& CoinUpgradeItem::WithEffect(Effect effect) {
+    mEffect = std::move(effect);
+    return *this;
+}
+
 CoinUpgradeItem& CoinUpgradeItem::OnUpgrade(UpgradeAction onUpgrade) {
     mOnUpgrade = std::move(onUpgrade);
     return *this;

@@ -12,6 +12,13 @@ class CoinUpgradeItem {
 public:
     using UpgradeAction = std::function<void(CoinUpgradeItem& item)>;
     using Predicate = std::function<bool(CoinUpgradeItem& item)>;
+    /// What buying it raises, and by how much: the upgrade applies exactly this, so the
+    /// shop can show it. Percent marks an amount that is a share (0.1 is ten percent).
+    struct Effect {
+        std::string Stat;
+        float Amount = 0;
+        bool Percent = false;
+    };
 
     CoinUpgradeItem() = default;
     CoinUpgradeItem(const CoinUpgradeItem&) = delete;
@@ -25,6 +32,7 @@ public:
     const std::string& Key() const { return mKey; }
     const std::string& Description() const { return mDescription; }
     int Price() const { return mPrice; }
+    const Effect& GetEffect() const { return mEffect; }
 
     /// May be offered: not bought, and its condition (if any) holds.
     bool ConditionCheck();
@@ -37,6 +45,7 @@ public:
     CoinUpgradeItem& WithKey(std::string key);
     CoinUpgradeItem& WithDescription(std::string description);
     CoinUpgradeItem& WithPrice(int price);
+    CoinUpgradeItem& WithEffect(Effect effect);
     CoinUpgradeItem& OnUpgrade(UpgradeAction onUpgrade);
     CoinUpgradeItem& Condition(Predicate condition);
     /// Makes `next` the following step, offered once this one is bought; returns `next`.
@@ -47,6 +56,7 @@ private:
     std::string mKey;
     std::string mDescription;
     int mPrice = 0;
+    Effect mEffect;
     UpgradeAction mOnUpgrade;
     Predicate mCondition;
 };

@@ -18,7 +18,8 @@ BH_REGISTER_COMPONENT(AchivementPanel);
 void AchivementPanel::DeclareFields(FieldList<AchivementPanel>& f) {
     f.Add("AchivementItemTemplate", &AchivementPanel::AchivementItemTemplate)
         .Add("BtnClose", &AchivementPanel::BtnClose)
-        .Add("AchivementItemRoot", &AchivementPanel::AchivementItemRoot);
+        .Add("AchivementItemRoot", &AchivementPanel::AchivementItemRoot)
+        .Add("CompletedTextColor", &AchivementPanel::CompletedTextColor);
 }
 
 AchivementPanel::AchivementPanel() : mResLoader(std::make_unique<AssetLoader>()) {}
@@ -52,7 +53,14 @@ void AchivementPanel::AddEntry(const AchievementItem& item) {
     if (GameObject* icon = entry->FindChild("Icon"))
         if (auto* image = icon->GetComponent<UiImage>())
             image->SetSprite(mAtlas ? mAtlas->GetSprite(item.IconName()) : nullptr);
+    if (item.Unlocked) MarkCompleted(*entry);
     entry->SetActive(true);
+}
+
+void AchivementPanel::MarkCompleted(GameObject& entry) {
+    for (const char* name : {CompletedFace, CompletedBadge})
+        if (GameObject* part = entry.FindChild(name)) part->SetActive(true);
+    if (Text* text = entry.GetComponentInChildren<Text>(true)) text->SetColor(CompletedTextColor);
 }
 
 void AchivementPanel::OnBeforeDestroy() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Fields.h"
+#include "platform/core/Math.h"
 #include "platform/ui/AssetLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
@@ -11,10 +12,13 @@
 namespace Brackenholt {
 
 class AchievementItem;
+class GameObject;
 class SpriteAtlas;
 
 /// The start screen's list of every achievement, unlocked ones first, each with its icon,
 /// its name (marked when unlocked) and its description. Built once, on first showing.
+/// An unlocked entry also shows its template's "Completed" children (a light face and a
+/// badge) and its text in CompletedTextColor, so that it stands apart at a glance.
 class AchivementPanel : public PanelElement {
 public:
     static constexpr const char* CompletedMark = "<color=green>【已完成】</color>";
@@ -22,6 +26,11 @@ public:
     Ref<Button> AchivementItemTemplate;
     Ref<Button> BtnClose;
     Ref<LayoutGroup> AchivementItemRoot;
+    Color CompletedTextColor{0.16f, 0.11f, 0.07f, 1};
+
+    /// The children of an entry shown only when its achievement is unlocked.
+    static constexpr const char* CompletedFace = "CompletedFace";
+    static constexpr const char* CompletedBadge = "CompletedBadge";
 
     static void DeclareFields(FieldList<AchivementPanel>& f);
 
@@ -35,6 +44,7 @@ protected:
 
 private:
     void AddEntry(const AchievementItem& item);
+    void MarkCompleted(GameObject& entry);
 
     std::unique_ptr<AssetLoader> mResLoader;
     std::shared_ptr<const SpriteAtlas> mAtlas;

@@ -1,5 +1,7 @@
 #include "ui/CoinUpgradePanel.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "audio/GameAudio.h"
@@ -43,6 +45,15 @@ std::string CoinUpgradePanel::NameText(const CoinUpgradeItem& item) {
     return d.substr(0, at);
 }
 
+std::string CoinUpgradePanel::EffectText(const CoinUpgradeItem& item) {
+    const CoinUpgradeItem::Effect& effect = item.GetEffect();
+    if (effect.Stat.empty()) return {};
+    if (effect.Percent) return fmt::format("+{}% {}", std::lround(effect.Amount * 100), effect.Stat);
+    // Whole amounts without a decimal point; "{:g}" would print 1e+06 for a million.
+    if (effect.Amount == std::round(effect.Amount)) return fmt::format("+{} {}", std::lround(effect.Amount), effect.Stat);
+    return fmt::format("+{:.2f} {}", effect.Amount, effect.Stat);
+}
+
 std::string CoinUpgradePanel::LevelText(const CoinUpgradeItem& item,
                                         const std::vector<std::shared_ptr<CoinUpgradeItem>>& all) {
     // The steps of a ladder share their name and stand in the catalogue in order.
@@ -80,6 +91,7 @@ void CoinUpgradePanel::AddItemButton(const std::shared_ptr<CoinUpgradeItem>& ite
     if (Text* label = copy->GetComponentInChildren<Text>(true)) label->SetText(ItemText(*item));
     if (Text* name = ColumnOf(*copy, NameColumn)) name->SetText(NameText(*item));
     if (Text* levelColumn = ColumnOf(*copy, LevelColumn)) levelColumn->SetText(level);
+    if (Text* effect = ColumnOf(*copy, EffectColumn)) effect->SetText(EffectText(*item));
     if (Text* price = ColumnOf(*copy, PriceColumn)) price->SetText(fmt::format("{}", item->Price()));
     copy->GetComponent<Button>()
         ->OnClick()

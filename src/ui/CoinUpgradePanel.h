@@ -30,6 +30,7 @@ public:
     static constexpr const char* NameColumn = "Name";
     static constexpr const char* LevelColumn = "Level";
     static constexpr const char* PriceColumn = "Price";
+    static constexpr const char* EffectColumn = "Effect";
 
     static void DeclareFields(FieldList<CoinUpgradePanel>& f);
 
@@ -38,6 +39,8 @@ public:
     /// The name column: the description without a trailing " Lv<n>", which the level
     /// column shows instead.
     static std::string NameText(const CoinUpgradeItem& item);
+    /// The effect column, from the item's effect: "+10% 金币掉落率", "+1 最大血量".
+    static std::string EffectText(const CoinUpgradeItem& item);
     /// The level column: "Lv" and the step of the item's ladder, the items of one name in
     /// catalogue order; empty for an item that has no ladder.
     static std::string LevelText(const CoinUpgradeItem& item, const std::vector<std::shared_ptr<CoinUpgradeItem>>& all);

@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "progression/ExpUpgradeSystem.h"
+#include "state/SaveSystem.h"
 
 namespace Brackenholt {
 
@@ -31,6 +32,7 @@ void ExpUpgradePanel::OnSetup() {
     mResLoader = std::make_unique<AssetLoader>();
     mAtlas = mResLoader->LoadSpriteAtlas("icon");
     BtnExpUpgradeItemTemplate->Object().SetActive(false);
+    if (auto* save = GetSystem<SaveSystem>()) mPairHintSeen = save->LoadBool(PairHintSeenKey, false);
     if (auto* system = GetSystem<ExpUpgradeSystem>())
         for (const auto& item : system->Items()) AddItemButton(item);
 }
@@ -82,6 +84,27 @@ void ExpUpgradePanel::ShowOffer(ExpUpgradeItem& item, GameObject& copy) {
     if (showHint)
         if (UiImage* icon = IconOf(*hint)) icon->SetSprite(mAtlas ? mAtlas->GetSprite(partner->IconName()) : nullptr);
     hint->SetActive(showHint);
+    ShowPairHint(copy, showHint);
+}
+
+void ExpUpgradePanel::ShowPairHint(GameObject& copy, bool pairMarked) {
+    GameObject* caption = copy.FindChild("PairHint");
+    if (!caption) return;
+    bool show = pairMarked && !mPairHintSeen;
+    caption->SetActive(show);
+    mPairHintOnScreen = mPairHintOnScreen || show;
+}
+
+// Seen once it has been up for a whole choice; stored then, so a crash mid-choice shows it again.
+void ExpUpgradePanel::OnHidden() {
+    if (mPairHintOnScreen && !mPairHintSeen) {
+        mPairHintSeen = true;
+        if (auto* save = GetSystem<SaveSystem>()) save->SaveBool(PairHintSeenKey, true);
+        for (GameObject* copy : UpgradeRoot->Object().Children())
+            if (GameObject* caption = copy->FindChild("PairHint")) caption->SetActive(false);
+    }
+    mPairHintOnScreen = false;
+    Hidden.Trigger();
 }
 
 void ExpUpgradePanel::Choose(ExpUpgradeItem& item) {

@@ -18,9 +18,12 @@ class SpriteAtlas;
 /// The level-up choice: one copy of the button template per upgrade, in catalogue order,
 /// each on screen while its upgrade is offered. It holds the run paused while it is shown;
 /// a click takes the upgrade and hides the panel. A button hints with its partner's icon when the partner is owned
-/// and the upgrade itself is not.
+/// and the upgrade itself is not; the first time such a hint is on screen, its "PairHint"
+/// caption says what the mark means, and once seen that is remembered in the save.
 class ExpUpgradePanel : public PanelElement {
 public:
+    static constexpr const char* PairHintSeenKey = "hint_pairing_seen";
+
     Ref<Button> BtnExpUpgradeItemTemplate;
     Ref<LayoutGroup> UpgradeRoot;
 
@@ -33,17 +36,20 @@ protected:
     void OnSetup() override;
     void OnActivated() override;
     void OnDeactivated() override;
-    void OnHidden() override { Hidden.Trigger(); }
+    void OnHidden() override;
     void OnBeforeDestroy() override;
 
 private:
     void AddItemButton(const std::shared_ptr<ExpUpgradeItem>& item);
     void ShowOffer(ExpUpgradeItem& item, GameObject& copy);
     void Choose(ExpUpgradeItem& item);
+    void ShowPairHint(GameObject& copy, bool pairMarked);
 
     std::unique_ptr<AssetLoader> mResLoader;
     std::shared_ptr<const SpriteAtlas> mAtlas;
     PauseClaim mPause;
+    bool mPairHintSeen = false;
+    bool mPairHintOnScreen = false;
 };
 
 }  // namespace Brackenholt

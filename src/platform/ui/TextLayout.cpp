@@ -17,6 +17,7 @@ struct Placed {
     FontFace* Face;
     const Glyph* G;
     Color Tint;
+    bool OwnTint;
     float X;  // pixels from the line's start
 };
 
@@ -67,7 +68,7 @@ std::vector<Line> BreakIntoLines(const std::vector<TextRun>& runs, FontFace* reg
             }
             if (cp == '\r') continue;
             const Glyph& g = face->GetGlyph(cp);
-            line.Glyphs.push_back(Placed{cp, face, &g, tint, line.Width});
+            line.Glyphs.push_back(Placed{cp, face, &g, tint, run.Tint.has_value(), line.Width});
             line.Width += static_cast<float>(g.Advance);
             if (maxWidth > 0 && line.Width > maxWidth && line.Glyphs.size() > 1) Wrap(line, lines);
         }
@@ -95,6 +96,7 @@ GlyphQuad QuadOf(const Placed& p, float left, float lineTop, const Rect& rect, f
     q.Target = Rect{rect.x + px / scale, rect.y + rect.h - (py + static_cast<float>(p.G->H)) / scale,
                     static_cast<float>(p.G->W) / scale, static_cast<float>(p.G->H) / scale};
     q.Tint = p.Tint;
+    q.OwnTint = p.OwnTint;
     const Image& pagePixels = p.Face->PagePixels(q.Page);
     float pw = static_cast<float>(pagePixels.Width()), ph = static_cast<float>(pagePixels.Height());
     q.U0 = q.Source.x / pw;

@@ -18,6 +18,9 @@ struct GlyphQuad {
     Rect Source{};
     Rect Target{};
     Color Tint{};
+    /// Whether Tint is the glyph's own colour (a colour tag), drawn in place of the text's;
+    /// otherwise Tint is white and the text's colour is drawn.
+    bool OwnTint = false;
     /// Source in the page's texture coordinates (0..1), so drawing divides nothing.
     float U0 = 0, V0 = 0, U1 = 0, V1 = 0;
 };

@@ -95,9 +95,10 @@ void DrawGlyphs(RenderContext& ctx, UiPainter& painter, const TextLayoutResult& 
     int lastPage = -1;
     TextureId id = 0;
     for (const GlyphQuad& q : laid.Quads) {
-        Color c = untinted ? Color{1, 1, 1, 1} : q.Tint;
-        Color color{c.r * tint.r, c.g * tint.g, c.b * tint.b, tint.a};
-        if (c.a < 1) color.a *= c.a;
+        // A colour tag names the colour to draw, whatever the text's own; its alpha still fades with the text.
+        const bool own = q.OwnTint && !untinted;
+        Color c = own ? q.Tint : Color{1, 1, 1, 1};
+        Color color = own ? Color{c.r, c.g, c.b, tint.a * c.a} : tint;
         Rect px = map.ToPixels(toFrame(q.Target));
         // Neighbouring glyphs nearly always share a page.
         if (q.Face != lastFace || q.Page != lastPage) {

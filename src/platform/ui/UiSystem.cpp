@@ -140,10 +140,14 @@ void UiSystem::LayoutTree(GameObject& object, const Rect& parentRect, bool place
         childClipped = true;
     }
     GameObject* content = scroll ? scroll->Content.Get() : nullptr;
+    GameObject* thumb = scroll ? scroll->Thumb.Get() : nullptr;
     for (std::size_t i = 0; i < object.Children().size(); ++i) {
         GameObject* child = object.Children()[i];
         Rect childParent = rect;
-        if (child == content) {
+        if (child == thumb) {
+            if (!scroll->CanScrollVertically()) continue;
+            childParent = scroll->ThumbTrack(rect);
+        } else if (child == content) {
             // Clamp against where the content lay last frame; a one-frame lag nobody sees.
             if (auto* crt = content->GetComponent<RectTransform>()) scroll->Clamp(rect, crt->WorldRect());
             childParent = Rect{rect.x + scroll->Offset().x, rect.y + scroll->Offset().y, rect.w, rect.h};

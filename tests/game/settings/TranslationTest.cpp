@@ -156,6 +156,7 @@ TEST(Translation, TextsTheGameSetsReadAsAPersonWouldWriteThem) {
         {"存活时间:02:05    等级:4\n击杀:31    本局金币:1040",
          "Survived: 02:05    Level: 4\nKills: 31    Coins this run: 1040"},
         {"<b>成就 坚持三分钟 达成!</b>", "<b>Achievement unlocked: Three minutes!</b>"},
+        {"约 12 分钟 · 29 波\n敌人血量最高 ×4.2", "About 12 min · 29 waves\nEnemy HP up to ×4.2"},
         {"<b>坚持三分钟<color=green>【已完成】</color></b>\n坚持 3 分钟\n奖励 1000 金币",
          "<b>Three minutes<color=green> [Done]</color></b>\nSurvive 3 minutes\nReward: 1000 coins"},
     };

@@ -40,14 +40,22 @@ protected:
             if (firstLine.rfind("<b>" + item->Name(), 0) == 0) return *item;
         throw std::runtime_error("no achievement for the entry " + firstLine);
     }
-    /// Each entry as "key" or "key+" when it carries the completed mark.
+    /// Each entry as "key" or "key+" when it is drawn completed: the mark in its text, the
+    /// light face, the badge and the dark text colour together; "key?" for a half-drawn one.
     std::vector<std::string> Listed(AchivementPanel& list) {
         std::vector<std::string> out;
         for (GameObject* entry : Entries(list)) {
             std::string text = TextOf(*entry);
             const AchievementItem& item = ItemByName(text.substr(0, text.find('\n')));
-            bool marked = text.find(AchivementPanel::CompletedMark) != std::string::npos;
-            out.push_back(item.Key() + (marked ? "+" : ""));
+            const bool states[] = {
+                text.find(AchivementPanel::CompletedMark) != std::string::npos,
+                entry->FindChild(AchivementPanel::CompletedFace)->ActiveSelf(),
+                entry->FindChild(AchivementPanel::CompletedBadge)->ActiveSelf(),
+                entry->GetComponentInChildren<Text>(true)->GetColor() == list.CompletedTextColor,
+            };
+            int on = 0;
+            for (bool state : states) on += state ? 1 : 0;
+            out.push_back(item.Key() + (on == 4 ? "+" : on == 0 ? "" : "?"));
         }
         return out;
     }

@@ -173,13 +173,14 @@ TEST_F(CoinShopTest, RowsShowNameLevelAndPriceApartThePriceColouredByWhatTheBala
         const char* Level;
         const char* Price;
         bool Affordable;
+        const char* Effect;
     };
     const Row rows[] = {
-        {"coin_percent_lv1", "金币掉落概率提升", "Lv1", "100", true},
-        {"coin_percent_lv3", "金币掉落概率提升", "Lv3", "2000", false},
-        {"exp_percent", "经验值掉落概率提升", "", "5", true},
-        {"max_hp", "主角的最大血量+1", "Lv1", "1000", false},
-        {"max_hp3", "主角的最大血量+1", "Lv4", "4000", false},
+        {"coin_percent_lv1", "金币掉落概率提升", "Lv1", "100", true, "+10% 金币掉落率"},
+        {"coin_percent_lv3", "金币掉落概率提升", "Lv3", "2000", false, "+10% 金币掉落率"},
+        {"exp_percent", "经验值掉落概率提升", "", "5", true, "+10% 经验掉落率"},
+        {"max_hp", "主角的最大血量+1", "Lv1", "1000", false, "+1 最大血量"},
+        {"max_hp3", "主角的最大血量+1", "Lv4", "4000", false, "+1 最大血量"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Key);
@@ -187,6 +188,7 @@ TEST_F(CoinShopTest, RowsShowNameLevelAndPriceApartThePriceColouredByWhatTheBala
         EXPECT_EQ(column(row.Key, CoinUpgradePanel::NameColumn).GetText(), row.Name);
         EXPECT_EQ(column(row.Key, CoinUpgradePanel::LevelColumn).GetText(), row.Level);
         EXPECT_EQ(column(row.Key, CoinUpgradePanel::PriceColumn).GetText(), row.Price);
+        EXPECT_EQ(column(row.Key, CoinUpgradePanel::EffectColumn).GetText(), row.Effect);
         EXPECT_EQ(column(row.Key, CoinUpgradePanel::PriceColumn).GetColor(),
                   row.Affordable ? shop.AffordableColor : shop.UnaffordableColor);
     }
@@ -195,6 +197,42 @@ TEST_F(CoinShopTest, RowsShowNameLevelAndPriceApartThePriceColouredByWhatTheBala
     EXPECT_EQ(column("max_hp", CoinUpgradePanel::PriceColumn).GetColor(), shop.AffordableColor) << "follows the balance";
     Global::Coin = 4;
     EXPECT_EQ(column("exp_percent", CoinUpgradePanel::PriceColumn).GetColor(), shop.UnaffordableColor);
+}
+
+// The effect column is the item's own data, and buying raises the stat by exactly that much.
+TEST_F(CoinShopTest, WhatARowSaysItGivesIsWhatBuyingItGives) {
+    Launch();
+    CoinUpgradePanel& shop = OpenShop();
+    Global::Coin = 100000;
+    const CoinUpgradeItem::Effect& chance = Item("exp_percent").GetEffect();
+    const CoinUpgradeItem::Effect& hp = Item("max_hp").GetEffect();
+    EXPECT_TRUE(chance.Percent);
+    EXPECT_FALSE(hp.Percent);
+    float expBefore = Global::ExpPercent.Value();
+    int hpBefore = Global::MaxHP.Value();
+    Tap(EntryOf(shop, "exp_percent"));
+    Tap(EntryOf(shop, "max_hp"));
+    EXPECT_FLOAT_EQ(Global::ExpPercent.Value(), expBefore + chance.Amount);
+    EXPECT_EQ(Global::MaxHP.Value(), hpBefore + static_cast<int>(hp.Amount));
+}
+
+TEST(CoinShopEffect, TextFollowsTheEffectsKindAndAmount) {
+    struct Row {
+        CoinUpgradeItem::Effect Effect;
+        const char* Text;
+    };
+    const Row rows[] = {
+        {{"金币掉落率", 0.1f, true}, "+10% 金币掉落率"},
+        {{"金币掉落率", 0.25f, true}, "+25% 金币掉落率"},
+        {{"最大血量", 2, false}, "+2 最大血量"},
+        {{"移速", 0.5f, false}, "+0.50 移速"},
+        {{"", 1, false}, ""},  // an item without an effect shows an empty column
+    };
+    for (const Row& row : rows) {
+        CoinUpgradeItem item;
+        item.WithEffect(row.Effect);
+        EXPECT_EQ(CoinUpgradePanel::EffectText(item), row.Text);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ protected:
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             Color outline = buttons[i]->GetComponent<Outline>()->EffectColor;
             Color image = buttons[i]->GetComponent<UiImage>()->GetColor();
+            GameObject* check = buttons[i]->FindChild("Check");
+            EXPECT_TRUE(check && check->ActiveSelf() == (outline == DifficultyPanel::SelectedOutline)) << "button " << i;
             if (outline == DifficultyPanel::SelectedOutline) {
                 EXPECT_EQ(image, panel.selectedColor) << "button " << i;
                 EXPECT_EQ(found, -1) << "two highlighted buttons";
@@ -44,7 +47,7 @@ TEST_F(DifficultyTest, OneButtonPerDifficultyTheStoredOneHighlighted) {
     Launch();
     DifficultyPanel& panel = OpenChoice();
     ASSERT_EQ(Buttons(panel).size(), 3u);
-    EXPECT_EQ(panel.selectedColor, (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(panel.selectedColor, (Color{1, 0.78f, 0.28f, 1}));  // the template's gold
     EXPECT_EQ(Highlighted(panel), 0);
 }
 
@@ -100,6 +103,7 @@ TEST_F(DifficultyTest, TheNextRunPlaysTheScriptOfTheChosenButton) {
     Launch();
     DifficultyPanel& panel = OpenChoice();
     std::size_t buttons = Buttons(panel).size();
+    const std::vector<AssetRef<LevelConfig>> described = panel.Configs;  // the panel goes with the start screen
     Tap(*Buttons(panel)[2]);
     Tap(panel.BtnClose->Object());
     Tap(StartPanel().BtnStartGame->Object());
@@ -107,8 +111,42 @@ TEST_F(DifficultyTest, TheNextRunPlaysTheScriptOfTheChosenButton) {
     auto* spawner = Host().GetWorld().FindFirst<EnemyGenerator>();
     ASSERT_NE(spawner, nullptr);
     ASSERT_EQ(spawner->Configs.size(), buttons);  // one button per script, in the same order
+    EXPECT_EQ(spawner->Configs, described);       // and each button describes the script it picks
     EXPECT_EQ(spawner->Config, spawner->Configs[2]);
     EXPECT_EQ(Global::Difficulty.Value(), 2);
+}
+
+TEST_F(DifficultyTest, EachButtonTellsTheLengthAndToughnessOfItsScript) {
+    Launch();
+    DifficultyPanel& panel = OpenChoice();
+    std::vector<GameObject*> buttons = Buttons(panel);
+    ASSERT_EQ(panel.Configs.size(), buttons.size());
+    const char* names[] = {"简单", "普通", "困难"};
+    int previousMinutes = 0;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(TextOf(*buttons[i]), names[i]);  // the label stays the first text
+        const LevelConfig& config = *panel.Configs[i];
+        int minutes = static_cast<int>(std::lround(config.TotalSeconds() / 60.0));
+        std::string shown = buttons[i]->FindChild("Description")->GetComponent<Text>()->GetText();
+        EXPECT_EQ(shown, DifficultyPanel::DescriptionText(config));
+        EXPECT_EQ(shown.rfind("约 " + std::to_string(minutes) + " 分钟", 0), 0u) << shown;
+        EXPECT_GT(minutes, previousMinutes);  // a harder run is a longer one
+        previousMinutes = minutes;
+    }
+}
+
+TEST(DifficultyDescription, CountsMinutesWavesAndTheToughestEnemies) {
+    LevelConfig config;
+    config.EnemyWaveGroups.resize(2);
+    config.EnemyWaveGroups[0].Waves = {EnemyWave{}, EnemyWave{}};
+    config.EnemyWaveGroups[0].Waves[0].Seconds = 200;
+    config.EnemyWaveGroups[0].Waves[1].HPScale = 2.5f;
+    config.EnemyWaveGroups[1].Waves = {EnemyWave{}};
+    config.EnemyWaveGroups[1].Waves[0].Seconds = 120;
+    config.EnemyWaveGroups[1].Waves[0].HPScale = 1.25f;
+    // 330 s round to 6 minutes, not down to 5.
+    EXPECT_EQ(DifficultyPanel::DescriptionText(config), "约 6 分钟 · 3 波\n敌人血量最高 ×2.5");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -46,6 +49,20 @@ struct UiFixture : ::testing::Test {
         ui.Layout(engine);
         ui.Route(p);
     }
+    /// A 400 × 400 scroll view centred at (500, 500) and its content, which stacks its rows from the top.
+    std::pair<ScrollView*, GameObject*> ScrollList() {
+        GameObject* view = Box("view", canvas, {500, 500}, {400, 400});
+        auto* sv = view->AddComponent<ScrollView>();
+        GameObject* content = engine.GetWorld().CreateObject("content", view);
+        auto* crt = content->AddComponent<RectTransform>();
+        crt->AnchorMin = {0, 1};
+        crt->AnchorMax = {1, 1};
+        crt->Pivot = {0.5f, 1};
+        crt->SizeDelta = {0, 0};
+        content->AddComponent<LayoutGroup>()->FitContent = true;
+        sv->Content = content->Handle();
+        return {sv, content};
+    }
     void Tap(Vec2 down, Vec2 up) {
         Frame({Px(down), true, false, true, 0});
         Frame({Px(up), false, true, false, 0});
@@ -90,17 +107,7 @@ TEST_F(UiFixture, ButtonHiddenWhilePressedDoesNotClick) {
 }
 
 TEST_F(UiFixture, DragInScrollViewScrollsAndDoesNotClick) {
-    GameObject* view = Box("view", canvas, {500, 500}, {400, 400});
-    auto* sv = view->AddComponent<ScrollView>();
-    GameObject* content = engine.GetWorld().CreateObject("content", view);
-    auto* crt = content->AddComponent<RectTransform>();
-    crt->AnchorMin = {0, 1};
-    crt->AnchorMax = {1, 1};
-    crt->Pivot = {0.5f, 1};
-    crt->SizeDelta = {0, 0};
-    auto* group = content->AddComponent<LayoutGroup>();
-    group->FitContent = true;
-    sv->Content = content->Handle();
+    auto [sv, content] = ScrollList();
     int clicks = 0;
     for (int i = 0; i < 8; ++i) {
         GameObject* item = engine.GetWorld().CreateObject("item", content);
@@ -120,6 +127,45 @@ TEST_F(UiFixture, DragInScrollViewScrollsAndDoesNotClick) {
     EXPECT_FLOAT_EQ(sv->Offset().y, 400);  // 800 of content in a 400 view
     Tap({500, 650}, {500, 650});
     EXPECT_EQ(clicks, 1);
+}
+
+// The thumb stands for the shown part of the content and is left out while it all fits.
+TEST_F(UiFixture, ScrollThumbFollowsTheViewAndHidesWhenTheContentFits) {
+    auto [sv, content] = ScrollList();  // y 300..700
+    GameObject* thumb = engine.GetWorld().CreateObject("thumb", &sv->Object());
+    auto* trt = thumb->AddComponent<RectTransform>();
+    trt->AnchorMin = {1, 0};
+    trt->AnchorMax = {1, 1};
+    trt->Pivot = {1, 0.5f};
+    trt->SizeDelta = {20, 0};
+    thumb->AddComponent<Text>();  // a graphic the hit test can find
+    sv->Thumb = thumb->Handle();
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 8; ++i) {
+        items.push_back(engine.GetWorld().CreateObject("item", content));
+        items.back()->AddComponent<RectTransform>()->SizeDelta = {300, 100};
+    }
+    ui.Layout(engine);
+    ui.Layout(engine);
+    EXPECT_EQ(trt->WorldRect(), (Rect{680, 500, 20, 200})) << "800 of content in a 400 view: the top half";
+    sv->ScrollBy({0, 200});
+    ui.Layout(engine);
+    ui.Layout(engine);
+    EXPECT_EQ(trt->WorldRect(), (Rect{680, 400, 20, 200}));
+    sv->ScrollBy({0, 1000});
+    ui.Layout(engine);
+    ui.Layout(engine);
+    EXPECT_EQ(trt->WorldRect(), (Rect{680, 300, 20, 200})) << "clamped at the bottom";
+    const UiNode* atThumb = ui.NodeAt(Px({690, 350}));
+    ASSERT_NE(atThumb, nullptr);
+    EXPECT_EQ(atThumb->Object, thumb);
+
+    for (std::size_t i = 3; i < items.size(); ++i) items[i]->SetActive(false);  // 300 fits in 400
+    ui.Layout(engine);
+    ui.Layout(engine);
+    EXPECT_FALSE(sv->CanScrollVertically());
+    const UiNode* fitted = ui.NodeAt(Px({690, 350}));
+    EXPECT_TRUE(fitted == nullptr || fitted->Object != thumb) << "no thumb while everything fits";
 }
 
 }  // namespace

@@ -172,6 +172,23 @@ TEST_F(WorldTextDrawingTest, GlyphsFollowTheObjectAndANewStringIsDrawnAtOnce) {
     EXPECT_EQ(mPainter.WorldTexts().LayoutsMade(), 2u);
 }
 
+// A colour tag says what colour its glyphs are: a dark text keeps a green mark green.
+TEST_F(WorldTextDrawingTest, TaggedGlyphsKeepTheirColourWhateverTheTextsTintFadingWithIt) {
+    mText->Value = "a<color=green>bc</color>";
+    mText->Tint = Color{0.2f, 0.1f, 0.0f, 0.5f};
+    Frame();
+    std::vector<RenderVertex> glyphs = GlyphCorners();
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[0].R, 51);  // the untagged glyph in the text's colour
+    EXPECT_EQ(glyphs[0].G, 26);
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(glyphs[i].R, 0) << i;
+        EXPECT_EQ(glyphs[i].G, 128) << i;  // green is #008000
+        EXPECT_EQ(glyphs[i].B, 0) << i;
+        EXPECT_EQ(glyphs[i].A, 128) << i;
+    }
+}
+
 TEST_F(WorldTextDrawingTest, ATextOutOfViewDrawsNothingAndReturnsWhenBack) {
     mNumber->SetPosition(Vec3{30, 0, 0});
     Frame();

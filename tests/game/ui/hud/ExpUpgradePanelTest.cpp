@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/StartScreenHost.h"
 #include "game/ui/hud/HudHost.h"
 #include "platform/ui/Button.h"
 #include "state/Global.h"
@@ -130,6 +131,33 @@ TEST_F(ChoicePanelTest, HintGoesOnceTheUpgradeItselfIsOwned) {
     ButtonOf("simple_sword").GetComponent<Button>()->Click();
     Offer({"simple_sword"});
     EXPECT_FALSE(Hint(ButtonOf("simple_sword")).ActiveSelf());
+}
+
+TEST_F(ChoicePanelTest, ThePairingCaptionExplainsTheMarkOnceAndTheSaveRemembersIt) {
+    TempFolder data;
+    mDataDir = data.Path();
+    auto caption = [this](const char* key) { return ButtonOf(key).FindChild("PairHint")->ActiveSelf(); };
+    auto offerASwordWithItsPartnerOwned = [&] {
+        Launch();
+        Upgrades().RandomWeapon();
+        RaiseTo("simple_critical", 1);
+        Offer({"simple_sword", "damage_rate"});
+        ASSERT_TRUE(Hint(ButtonOf("simple_sword")).ActiveSelf());
+    };
+    offerASwordWithItsPartnerOwned();
+    EXPECT_TRUE(caption("simple_sword"));
+    EXPECT_FALSE(caption("damage_rate")) << "only beside a pairing mark";
+    EXPECT_EQ(Host().Services().Store->GetInt(ExpUpgradePanel::PairHintSeenKey, 0), 0) << "not seen until the choice ends";
+
+    Choice().Hide();
+    EXPECT_FALSE(caption("simple_sword"));
+    EXPECT_EQ(Host().Services().Store->GetInt(ExpUpgradePanel::PairHintSeenKey, 0), 1);
+    Offer({"simple_sword"});
+    EXPECT_TRUE(Hint(ButtonOf("simple_sword")).ActiveSelf());
+    EXPECT_FALSE(caption("simple_sword")) << "once in this session";
+
+    offerASwordWithItsPartnerOwned();  // the game started again on the same save
+    EXPECT_FALSE(caption("simple_sword")) << "and after a restart";
 }
 
 TEST_F(ChoicePanelTest, EveryLevelGainedBeforeAPickGivesItsOwnChoiceInTurn) {

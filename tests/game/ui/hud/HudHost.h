@@ -35,6 +35,7 @@ protected:
         options.Seed = seed;
         options.Width = mScreenWidth;
         options.Height = mScreenHeight;
+        options.DataDir = mDataDir;
         mHost = std::make_unique<GameHost>(options);
         mHost->GetWorld().RegisterScene("HudTest", [extras](World& world) {
             world.CreateObject("GameUIController")->AddComponent<GameUIController>();
@@ -78,6 +79,8 @@ protected:
     /// The screen of the next Launch, in pixels.
     int mScreenWidth = 1920;
     int mScreenHeight = 1080;
+    /// Where the next Launch keeps its save; empty for a store that ends with the engine.
+    std::string mDataDir;
 };
 
 }  // namespace Brackenholt::Testing
