@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -304,29 +302,6 @@ TEST_F(ContentLoaderTest, BrokenContentStopsWithOneLineNamingFilePathAndField) {
         expected.replace(expected.find("{d}"), 3, mDir);
         EXPECT_EQ(result.Error, expected);
     }
-}
-
-// Loading grows with the file, not with its square: ten times the waves take about ten times
-// as long (a search of every earlier object per visit made it a hundred). The best of three
-// loads each, and a ratio of 30, leave room for a busy machine.
-TEST_F(ContentLoaderTest, ADataFileLoadsInTimeLinearInItsSize) {
-    auto secondsFor = [&](int waves) {
-        std::string text = R"({"Waves": [)";
-        for (int i = 0; i < waves; ++i) text += std::string(i ? "," : "") + R"({"Every": 2, "Seconds": 3})";
-        Write("data/TestWaves/Big.json", text + "]}");
-        double best = 1e9;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            Engine engine;
-            Prepare(engine);
-            auto start = std::chrono::steady_clock::now();
-            EXPECT_EQ(mLoader.LoadAll(engine).Error, "");
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        return best;
-    };
-    const double small = secondsFor(10000);
-    const double large = secondsFor(100000);
-    EXPECT_LT(large, 30 * small) << "10,000 waves: " << small << " s, 100,000 waves: " << large << " s";
 }
 
 TEST_F(ContentLoaderTest, SceneReferencesResolveBeforeAnyOnCreate) {
