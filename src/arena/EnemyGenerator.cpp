@@ -1,5 +1,7 @@
 #include "arena/EnemyGenerator.h"
 
+#include <algorithm>
+
 #include "arena/CameraController.h"
 #include "arena/IEnemy.h"
 #include "arena/Player.h"
@@ -54,6 +56,32 @@ void EnemyGenerator::Update() {
         if (Player::Default) Generate(*mCurrentWave);
     }
     if (mCurrentWaveSeconds.Reached(mCurrentWave->Seconds)) mCurrentWave.reset();
+}
+
+std::optional<float> EnemyGenerator::SecondsUntilSpawn(const std::function<bool(const GameObject&)>& matches,
+                                                      float horizon) const {
+    auto spawns = [&matches](const EnemyWave& wave) {
+        const GameObject* prefab = wave.EnemyPrefab.Get();
+        return prefab && matches(*prefab) && wave.GenerateDuration <= static_cast<float>(wave.Seconds);
+    };
+    double ahead = 0;
+    if (mCurrentWave) {
+        const EnemyWave& wave = *mCurrentWave;
+        double left = wave.Seconds - mCurrentWaveSeconds.Seconds();
+        double next = std::max(0.0, static_cast<double>(wave.GenerateDuration) - mCurrentGenerateSeconds.Seconds());
+        if (wave.EnemyPrefab.Get() && matches(*wave.EnemyPrefab.Get()) && next <= left + Stopwatch::Tolerance)
+            return next <= horizon ? std::optional<float>(static_cast<float>(next)) : std::nullopt;
+        ahead = std::max(0.0, left);
+    }
+    for (const EnemyWave& wave : mEnemyWavesQueue) {
+        if (ahead > horizon) break;
+        if (spawns(wave)) {
+            double at = ahead + std::max(0.0f, wave.GenerateDuration);
+            return at <= horizon ? std::optional<float>(static_cast<float>(at)) : std::nullopt;
+        }
+        ahead += wave.Seconds;
+    }
+    return std::nullopt;
 }
 
 void EnemyGenerator::Generate(const EnemyWave& wave) {

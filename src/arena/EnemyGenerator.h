@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     bool LastWave() const { return WaveCount == mTotalCount; }
     /// The wave being played, or null between waves.
     const EnemyWave* CurrentWave() const { return mCurrentWave ? &*mCurrentWave : nullptr; }
+
+    /// Scaled seconds until the script next creates an enemy from a template that `matches`,
+    /// looking no further ahead than `horizon`; empty when none comes within it. It only reads:
+    /// announcing what comes must not change when or where it comes.
+    std::optional<float> SecondsUntilSpawn(const std::function<bool(const GameObject&)>& matches,
+                                           float horizon) const;
 
     void Start() override;
     void Update() override;

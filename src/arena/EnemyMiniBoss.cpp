@@ -34,6 +34,7 @@ void EnemyMiniBoss::OnEnable() {
 }
 
 void EnemyMiniBoss::Start() {
+    mStartHP = HP;
     BuildStates();
     dashStartPos = {};
     dashStartDistanceToPlayer = 0;

@@ -43,6 +43,8 @@ public:
     void SetSpeedScale(float speedScale) override { MovementSpeed *= speedScale; }
     void SetHPScale(float hpScale) override { HP *= hpScale; }
     bool IgnoringHurt() const { return mHurt.IsOpen(); }
+    /// Its HP when it started, its wave's scale applied: what a health bar measures against.
+    float StartHP() const { return mStartHP; }
     Vec3 DashStartPos() const { return dashStartPos; }
     float DashStartDistanceToPlayer() const { return dashStartDistanceToPlayer; }
 
@@ -64,6 +66,7 @@ private:
 
     HurtWindow mHurt;
     bool mCounted = false;
+    float mStartHP = 0;
     Vec3 dashStartPos;
     float dashStartDistanceToPlayer = 0;
     Stopwatch mDashSeconds;

@@ -14,7 +14,7 @@
 namespace Brackenholt {
 
 const std::vector<std::string>& ScreenshotEvents::EventNames() {
-    static const std::vector<std::string> names = {"levelup", "chest", "boss", "gameover", "pass", "start"};
+    static const std::vector<std::string> names = {"levelup", "chest", "boss", "bossarrive", "second", "gameover", "pass", "start"};
     return names;
 }
 
@@ -51,9 +51,12 @@ void ScreenshotEvents::OnPanelOpened(const std::string& name) {
 // the picture shows it; again only after it was inactive. Checked by the frame's end (after
 // the renderer's visibility test) rather than from the boss's own code.
 void ScreenshotEvents::LateFrame(Engine& engine) {
-    std::vector<ObjectHandle> counted;
+    std::vector<ObjectHandle> counted, arrived;
     for (EnemyMiniBoss* boss : engine.GetWorld().FindAll<EnemyMiniBoss>()) {
         const ObjectHandle handle = boss->Object().Handle();
+        if (std::find(mArrivedBosses.begin(), mArrivedBosses.end(), handle) == mArrivedBosses.end())
+            Happened("bossarrive");
+        arrived.push_back(handle);
         bool done = std::find(mCountedBosses.begin(), mCountedBosses.end(), handle) != mCountedBosses.end();
         if (!done && boss->Sprite && boss->Sprite->IsVisible()) {
             Happened("boss");
@@ -62,6 +65,11 @@ void ScreenshotEvents::LateFrame(Engine& engine) {
         if (done) counted.push_back(handle);
     }
     mCountedBosses = std::move(counted);
+    mArrivedBosses = std::move(arrived);
+    // A new run's clock starts again from 0: only whole seconds gained count.
+    int second = static_cast<int>(Global::CurrentSeconds.Value());
+    for (; mLastSecond < second; ++mLastSecond) Happened("second");
+    if (second < mLastSecond) mLastSecond = second;
 }
 
 void ScreenshotEvents::Happened(const std::string& event) {

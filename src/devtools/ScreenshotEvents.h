@@ -15,7 +15,8 @@ class Engine;
 /// Turns moments of a run into screenshots (`--screenshot-on EVENT:FILE`): the frame after
 /// the event is written, so that the screen already shows what the event brought. The
 /// events: "levelup" (the HUD's level rises), "chest" (a collected chest opens its reward),
-/// "boss" (an active mini-boss comes into view), "gameover", "pass" and "start" (their screens open).
+/// "boss" (an active mini-boss comes into view), "bossarrive" (one is made, out of view),
+/// "second" (each whole second of run time), "gameover", "pass" and "start" (their screens open).
 class ScreenshotEvents : public EngineService {
 public:
     static constexpr int Order = ServiceOrder::ScreenshotEvents;
@@ -52,6 +53,8 @@ private:
     int mLastLevel = 0;
     std::uint64_t mLastShotFrame = 0;
     std::vector<ObjectHandle> mCountedBosses;  // active and counted, as of the last frame
+    std::vector<ObjectHandle> mArrivedBosses;  // active, as of the last frame
+    int mLastSecond = 0;
     ScopedSubscription mLevel;
     ScopedSubscription mChest;
     ScopedSubscription mPanels;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "devtools/RunTracker.h"
+#include "effects/RunCues.h"
 #include "flow/RunEndScreens.h"
 #include "settings/OptionsService.h"
 #include "ui/UIGameOverPanel.h"
@@ -81,6 +82,7 @@ std::string InstallGame(Engine& engine, std::optional<int> difficulty) {
     }
     engine.AddService(std::make_unique<RunTracker>(engine));
     InstallOptions(engine);
+    engine.AddService(std::make_unique<RunCues>(engine));
     engine.SetStartupHook([difficulty] {
         Global::AutoInit();
         if (difficulty) Global::Difficulty = *difficulty;

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "progression/ExpUpgradeSystem.h"
@@ -37,9 +38,37 @@ void ExpUpgradePanel::OnSetup() {
         for (const auto& item : system->Items()) AddItemButton(item);
 }
 
-void ExpUpgradePanel::OnActivated() { mPause = GetEngine().GetTime().ClaimPause("ExpUpgradePanel"); }
+void ExpUpgradePanel::OnActivated() {
+    mPause = GetEngine().GetTime().ClaimPause("ExpUpgradePanel");
+    StartSlide();
+}
 
-void ExpUpgradePanel::OnDeactivated() { mPause.Release(); }
+void ExpUpgradePanel::OnDeactivated() {
+    mPause.Release();
+    mSlideStart = -1;
+    mSlide = ScopedSubscription();
+    if (RectTransform* rect = UpgradeRoot ? UpgradeRoot->Object().GetComponent<RectTransform>() : nullptr)
+        if (mRestKnown) rect->AnchoredPosition = mRestPosition;
+}
+
+void ExpUpgradePanel::StartSlide() {
+    RectTransform* rect = UpgradeRoot ? UpgradeRoot->Object().GetComponent<RectTransform>() : nullptr;
+    if (!rect) return;
+    if (!mRestKnown) mRestPosition = rect->AnchoredPosition;
+    mRestKnown = true;
+    mSlideStart = GetEngine().GetTime().UnscaledTime();
+    mSlide = GetEngine().Scheduler().OnUpdate().Subscribe([this] { StepSlide(); });
+    StepSlide();
+}
+
+void ExpUpgradePanel::StepSlide() {
+    RectTransform* rect = UpgradeRoot ? UpgradeRoot->Object().GetComponent<RectTransform>() : nullptr;
+    if (!rect || mSlideStart < 0) return;
+    float t = Clamp01(static_cast<float>((GetEngine().GetTime().UnscaledTime() - mSlideStart) / SlideSeconds));
+    float left = (1 - t) * (1 - t) * (1 - t);
+    rect->AnchoredPosition = mRestPosition - Vec2{0, SlideDistance * left};
+    if (t >= 1) mSlideStart = -1;
+}
 
 void ExpUpgradePanel::OnBeforeDestroy() {
     mAtlas.reset();

@@ -3,7 +3,9 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/PauseClaim.h"
+#include "platform/core/Math.h"
 #include "platform/core/Signal.h"
+#include "platform/core/Subscription.h"
 #include "platform/ui/AssetLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
@@ -23,6 +25,10 @@ class SpriteAtlas;
 class ExpUpgradePanel : public PanelElement {
 public:
     static constexpr const char* PairHintSeenKey = "hint_pairing_seen";
+    /// The cards rise into place from below the screen when the panel opens, in unscaled
+    /// seconds (the run is paused), easing out; a card can be taken while it rises.
+    static constexpr float SlideSeconds = 0.3f;
+    static constexpr float SlideDistance = 700;
 
     Ref<Button> BtnExpUpgradeItemTemplate;
     Ref<LayoutGroup> UpgradeRoot;
@@ -44,12 +50,18 @@ private:
     void ShowOffer(ExpUpgradeItem& item, GameObject& copy);
     void Choose(ExpUpgradeItem& item);
     void ShowPairHint(GameObject& copy, bool pairMarked);
+    void StartSlide();
+    void StepSlide();
 
     std::unique_ptr<AssetLoader> mResLoader;
     std::shared_ptr<const SpriteAtlas> mAtlas;
     PauseClaim mPause;
     bool mPairHintSeen = false;
     bool mPairHintOnScreen = false;
+    ScopedSubscription mSlide;
+    Vec2 mRestPosition{};
+    bool mRestKnown = false;
+    double mSlideStart = -1;
 };
 
 }  // namespace Brackenholt

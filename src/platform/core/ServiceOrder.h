@@ -41,6 +41,7 @@ inline constexpr int RunTracker = 900;
 inline constexpr int Localization = 1000;
 inline constexpr int Options = 1010;
 inline constexpr int TouchJoystick = 1020;
+inline constexpr int RunCues = 1030;
 inline constexpr int ScreenshotEvents = 1100;
 // Only holds the questions the executable adds for the browser tests; it runs in no stage.
 inline constexpr int TestQueries = 1200;

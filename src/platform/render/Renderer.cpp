@@ -85,12 +85,14 @@ Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings, std::string& error) {
     std::unique_ptr<RenderBackend> backend;
+    bool onlyShots = false;
     switch (settings.Backend) {
         case RendererSettings::Kind::Null:
             backend = std::make_unique<NullRenderBackend>(settings.Width, settings.Height);
             break;
         case RendererSettings::Kind::Offscreen:
             backend = SdlRenderBackend::OpenOffscreen(settings.Width, settings.Height, error);
+            onlyShots = true;
             break;
         case RendererSettings::Kind::Window:
             backend =
@@ -98,7 +100,9 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings, std
             break;
     }
     if (!backend) return nullptr;
-    return std::make_unique<Renderer>(std::move(backend));
+    auto renderer = std::make_unique<Renderer>(std::move(backend));
+    renderer->mDrawsOnlyShots = onlyShots;
+    return renderer;
 }
 
 Renderer::InstallResult Renderer::Install(Engine& engine, const RendererSettings& settings) {
@@ -168,6 +172,13 @@ void Renderer::Render(Engine& engine) {
     if (Input* input = engine.Service<Input>())
         if (input->KeyPressed(Key::F11)) mBackend->SetFullscreen(!mBackend->IsFullscreen());
     mDissolves.Trim();
+    // Headless pixels are for screenshots: software rasterising every frame of a long run at a
+    // large screen costs many times the run itself, and nobody sees the frames between.
+    if (mDrawsOnlyShots && !ShotDue(engine.GetTime().FrameCount())) {
+        mLast = FrameStats{};
+        ++mFrames;
+        return;
+    }
     World& world = engine.GetWorld();
     Camera* camera = Camera::Main(world);
     Vec2 screen = ScreenSize();
@@ -381,6 +392,12 @@ void Renderer::DrawTilemap(const Tilemap& t) {
             }
         }
     }
+}
+
+bool Renderer::ShotDue(std::uint64_t frame) const {
+    for (const Shot& shot : mScreenshots)
+        if (shot.Frame <= frame) return true;
+    return false;
 }
 
 void Renderer::TakeScreenshots(std::uint64_t frame) {

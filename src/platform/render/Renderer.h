@@ -24,6 +24,9 @@ namespace RenderPassOrder {
 inline constexpr int WorldCanvas = 100;
 // Over the world and its canvases, under the HUD: the texts stay readable over the ring.
 inline constexpr int TouchJoystick = 150;
+// The run's cues (edge arrows, the boss's banner and bar, the HUD's backing) sit with the
+// joystick: over the world, under the HUD and the level-up cards.
+inline constexpr int RunCues = 160;
 inline constexpr int ScreenCanvas = 200;
 // The pad's focus outline, over the screen canvases it marks.
 inline constexpr int FocusOutline = 210;
@@ -114,6 +117,7 @@ private:
     void DrawSprite(const class SpriteRenderer& r, const RenderVertex quad[4]);
     void DrawTilemap(const class Tilemap& t);
     void TakeScreenshots(std::uint64_t frame);
+    bool ShotDue(std::uint64_t frame) const;
 
     std::unique_ptr<RenderBackend> mBackend;
     RenderContext mContext;
@@ -133,6 +137,7 @@ private:
     FrameStats mLast;
     FrameTotals mTotals;
     std::uint64_t mFrames = 0;
+    bool mDrawsOnlyShots = false;
 };
 
 }  // namespace Brackenholt

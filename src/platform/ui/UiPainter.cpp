@@ -139,23 +139,29 @@ void UiPainter::DrawScreen(RenderContext& ctx, const std::vector<UiNode>& nodes,
             }
             DrawImage(ctx, *image, px, node.Scale, tint);
         }
-        if (const auto* text = o.GetComponent<Text>()) {
-            const TextLayoutResult& laid = mScreenTexts.Get(*text, node.Bounds, node.Scale);
-            auto same = [](const Rect& r) { return r; };
-            if (outline) {
-                Vec2 d = outline->EffectDistance;
-                for (Vec2 off : {Vec2{d.x, d.y}, Vec2{-d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}}) {
-                    auto shifted = [off](const Rect& r) { return Rect{r.x + off.x, r.y + off.y, r.w, r.h}; };
-                    Color oc = outline->EffectColor;
-                    oc.a *= text->Tint.a;
-                    DrawGlyphs(ctx, *this, laid, map, shifted, oc, true, &UiPainter::GlyphTexture);
-                }
-            }
-            DrawGlyphs(ctx, *this, laid, map, same, text->Tint, false, &UiPainter::GlyphTexture);
-        }
+        if (const auto* text = o.GetComponent<Text>()) DrawScreenText(ctx, *text, node.Bounds, node.Scale, screenHeight, outline);
         if (node.Clipped) ctx.PopClip();
     }
     mScreenTexts.EndFrame();
+}
+
+void UiPainter::DrawScreenText(RenderContext& ctx, const Text& text, const Rect& bounds, float scale,
+                               float screenHeight, const Outline* outline) {
+    ScreenMap map;
+    map.Scale = scale;
+    map.ScreenHeight = screenHeight;
+    const TextLayoutResult& laid = mScreenTexts.Get(text, bounds, scale);
+    auto same = [](const Rect& r) { return r; };
+    if (outline) {
+        Vec2 d = outline->EffectDistance;
+        for (Vec2 off : {Vec2{d.x, d.y}, Vec2{-d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}}) {
+            auto shifted = [off](const Rect& r) { return Rect{r.x + off.x, r.y + off.y, r.w, r.h}; };
+            Color oc = outline->EffectColor;
+            oc.a *= text.Tint.a;
+            DrawGlyphs(ctx, *this, laid, map, shifted, oc, true, &UiPainter::GlyphTexture);
+        }
+    }
+    DrawGlyphs(ctx, *this, laid, map, same, text.Tint, false, &UiPainter::GlyphTexture);
 }
 
 void UiPainter::DrawWorld(RenderContext& ctx, const std::vector<UiNode>& nodes) {

@@ -11,6 +11,8 @@ namespace Brackenholt {
 
 class FontLibrary;
 class FontFace;
+class Outline;
+class Text;
 class RenderContext;
 struct UiNode;
 
@@ -21,6 +23,10 @@ public:
     explicit UiPainter(FontLibrary& fonts) : mFonts(fonts), mScreenTexts(fonts), mWorldTexts(fonts) {}
     void DrawScreen(RenderContext& ctx, const std::vector<UiNode>& nodes, float screenHeight);
     void DrawWorld(RenderContext& ctx, const std::vector<UiNode>& nodes);
+    /// One text of a screen canvas (canvas units, y up); a render pass that runs before the
+    /// screen canvases may draw texts of its own with it, sharing their glyph pages.
+    void DrawScreenText(RenderContext& ctx, const Text& text, const Rect& bounds, float scale, float screenHeight,
+                        const Outline* outline);
     /// Forgets the textures (the backend that held them is going away).
     void Reset() { mPages.clear(); }
     /// The kept layouts of the world-space texts (damage numbers) and of the screen's texts.

@@ -65,6 +65,11 @@ void UiSystem::Connect(Engine& engine) {
 
 void UiSystem::LateFrame(Engine& engine) { Layout(engine); }
 
+void UiSystem::DrawLooseText(RenderContext& ctx, const Text& text, const Rect& bounds, float scale,
+                             const Outline* outline) {
+    mPainter.DrawScreenText(ctx, text, bounds, scale, ctx.ScreenHeight(), outline);
+}
+
 void UiSystem::Shutdown(Engine&) {
     mScreenPass.Cancel();
     mWorldPass.Cancel();

@@ -17,6 +17,8 @@ class GameObject;
 class Button;
 class ScrollView;
 class Graphic;
+class Outline;
+class Text;
 class Renderer;
 
 /// One UI element as laid out this frame, in draw order.
@@ -82,6 +84,10 @@ public:
     /// The topmost screen element at the pixel that catches the pointer, or null: what a tap
     /// there would reach.
     const UiNode* NodeAt(Vec2 pixels) const;
+    /// Draws a text that belongs to no element (from a render pass before the screen
+    /// canvases'): `bounds` in canvas units, y up, `scale` screen pixels per canvas unit.
+    void DrawLooseText(RenderContext& ctx, const Text& text, const Rect& bounds, float scale,
+                       const Outline* outline = nullptr);
     /// Screen pixels to canvas units of a screen canvas.
     Vec2 ScreenToCanvas(Vec2 pixels, float scale) const;
 

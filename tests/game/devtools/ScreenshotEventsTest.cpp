@@ -58,7 +58,9 @@ TEST_F(ScreenshotEventsTest, EachEventAsksForTheFrameAfterIt) {
     const std::vector<EventCase> cases = {
         {"levelup", [](ScreenshotEventsTest&) { Global::Level = Global::Level.Value() + 1; }},
         {"chest", [](ScreenshotEventsTest&) { UIGamePanel::OpenTreasurePanel.Trigger(); }},
+        {"bossarrive", [](ScreenshotEventsTest& t) { t.SpawnBoss(Vec2{40, 0}); }},
         {"boss", [](ScreenshotEventsTest& t) { t.SpawnBoss(); }},
+        {"second", [](ScreenshotEventsTest&) { Global::CurrentSeconds = Global::CurrentSeconds.Value() + 1; }},
         {"gameover", [](ScreenshotEventsTest& t) { t.Panels().Open<UIGameOverPanel>(); }},
         {"pass", [](ScreenshotEventsTest& t) { t.Panels().Open<UIGamePassPanel>(); }},
         {"start",
@@ -83,7 +85,8 @@ TEST_F(ScreenshotEventsTest, EachEventAsksForTheFrameAfterIt) {
         // The headless renderer has no pixels, so the attempt shows as an error naming the file.
         EXPECT_NE(Render().ScreenshotError().find(c.Event + ".png"), std::string::npos) << Render().ScreenshotError();
         for (const std::string& other : ScreenshotEvents::EventNames()) {
-            if (other != c.Event && other != "start") {
+            // Every boss made is an arrival too.
+            if (other != c.Event && other != "start" && other != "bossarrive") {
                 EXPECT_LE(mEvents->Count(other), 1) << other;
             }
         }

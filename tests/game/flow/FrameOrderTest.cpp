@@ -37,10 +37,10 @@ TEST(FrameOrder, EachStageRunsTheGamesServicesInTheTablesOrder) {
                                 S::TouchJoystick}));
     EXPECT_EQ(engine.StageOrder(EngineStage::PhysicsStep), (std::vector<int>{S::Physics}));
     EXPECT_EQ(engine.StageOrder(EngineStage::LateFrame),
-              (std::vector<int>{S::Ui, S::Renderer, S::RunTracker, S::ScreenshotEvents}));
+              (std::vector<int>{S::Ui, S::Renderer, S::RunTracker, S::RunCues, S::ScreenshotEvents}));
     EXPECT_EQ(engine.StageOrder(EngineStage::Render), (std::vector<int>{S::Renderer, S::DebugGui}));
     EXPECT_EQ(engine.StageOrder(EngineStage::Shutdown),
-              (std::vector<int>{S::Ui, S::UiFocus, S::Renderer, S::Panels, S::TouchJoystick}));
+              (std::vector<int>{S::Ui, S::UiFocus, S::Renderer, S::Panels, S::TouchJoystick, S::RunCues}));
 }
 
 }  // namespace

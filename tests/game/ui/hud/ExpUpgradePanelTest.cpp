@@ -6,6 +6,7 @@
 #include "game/ui/StartScreenHost.h"
 #include "game/ui/hud/HudHost.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "state/Global.h"
 
 namespace Brackenholt::Testing {
@@ -74,6 +75,34 @@ TEST_F(ChoicePanelTest, TappingAWeaponTakesItResumesHidesAndPlaysTheSound) {
     // The offer stays as rolled; the button now tells of the sword's next level.
     EXPECT_TRUE(Item("simple_sword").Visible.Value());
     EXPECT_EQ(Label(ButtonOf("simple_sword")), Item("simple_sword").Description());
+}
+
+TEST_F(ChoicePanelTest, TheCardsRiseIntoPlaceWhileTheRunIsPausedAndAgainAtTheNextChoice) {
+    RectTransform& row = *Choice().UpgradeRoot->Object().GetComponent<RectTransform>();
+    const int frames = static_cast<int>(ExpUpgradePanel::SlideSeconds * 60) + 2;
+    auto rise = [&] {
+        std::vector<float> ys;
+        for (int i = 0; i < frames; ++i) {
+            Host().Step();
+            ys.push_back(row.AnchoredPosition.y);
+        }
+        return ys;
+    };
+    std::vector<float> first = rise();
+    ASSERT_EQ(Clock().TimeScale(), 0) << "the choice holds the run paused";
+    const float rest = first.back();
+    EXPECT_LT(first.front(), rest - ExpUpgradePanel::SlideDistance * 0.5f) << "from below the screen";
+    for (std::size_t i = 1; i < first.size(); ++i) ASSERT_GE(first[i], first[i - 1]) << "rising, never back";
+    EXPECT_EQ(first[first.size() - 2], rest) << "in place within its time";
+
+    Host().Tap(ButtonOf("simple_sword"));
+    Host().Step(3);
+    ASSERT_FALSE(Choice().IsShown());
+    Global::Level = Global::Level.Value() + 1;
+    std::vector<float> second = rise();
+    ASSERT_TRUE(Choice().IsShown());
+    EXPECT_LT(second.front(), rest - ExpUpgradePanel::SlideDistance * 0.5f);
+    EXPECT_EQ(second.back(), rest) << "the same place each time";
 }
 
 TEST_F(ChoicePanelTest, ALevelUpShowsTheRolledFourInCatalogueOrder) {

@@ -69,7 +69,7 @@ TEST_F(HudLayoutTest, FitsALandscapePhoneWithLargeCardsAndReadableTexts) {
         mScreenWidth = width;
         Launch();
         Upgrades().RandomWeapon();
-        Host().Step();
+        Host().Step(static_cast<int>(ExpUpgradePanel::SlideSeconds * 60) + 2);  // the cards have risen into place
         UIGamePanel& hud = Hud();
         const Rect screen = Area(hud.Object());
         EXPECT_FLOAT_EQ(screen.w, 1920);
