@@ -13,6 +13,17 @@ const { launchBrowser, PageUnderTest, PHONE, ensureDir, withTimeout } = require(
 const { serveFolder } = require('./lib/server');
 const { differingShare } = require('./lib/png');
 
+// The weapon choice's cards rise into place: a tap lands where a card is only once it stands still.
+async function tapSettledCard(t) {
+  let last = null;
+  await t.waitForQuery('ui:BtnExpUpgradeItemTemplate', (r) => {
+    const same = r && last && r.x === last.x && r.y === last.y && r.w > 0;
+    last = r;
+    return same;
+  }, 'a weapon card standing still');
+  await t.tapElement('BtnExpUpgradeItemTemplate');
+}
+
 // ---- The engine probe: the platform layer alone ------------------------------------------
 
 // A check that takes longer than this has hung.
@@ -288,7 +299,7 @@ const safeAreaChecks = [
     if (inset !== `${INSETS.left}px`) throw new Error(`the page sees a left inset of ${inset}`);
     await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen');
     await t.tapElement('BtnStartGame');
-    await t.tapElement('BtnExpUpgradeItemTemplate');
+    await tapSettledCard(t);
     await t.waitForQuery('ui:ExpUpgradePanel', (r) => r === null, 'the weapon choice to close');
     const ratio = await t.pixelRatio();
     const w = PHONE.viewport.width * ratio, h = PHONE.viewport.height * ratio;
@@ -336,7 +347,7 @@ const offlineChecks = [
     await t.expectResponsive();
     await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen offline');
     await t.tapElement('BtnStartGame');
-    await t.tapElement('BtnExpUpgradeItemTemplate');
+    await tapSettledCard(t);
     const first = await t.waitForQuery('game', (g) => g && g.run_seconds > 0, 'the run clock offline');
     await t.page.waitForTimeout(1500);
     const later = await t.query('game');
