@@ -26,6 +26,7 @@
 #include "platform/ui/RichText.h"
 #include "settings/GameSettings.h"
 #include "state/Global.h"
+#include "state/RunSnapshot.h"
 
 namespace Brackenholt {
 
@@ -218,7 +219,7 @@ const std::vector<FuzzTarget>& FuzzTargets::All() {
         {"rich_text", &RichText},                 {"store_file", &StoreFile},
         {"store_text", &StoreText},               {"command_line", &CommandLineArgs},
         {"recording", &Recording},               {"content_translation", &ContentTranslation},
-        {"content_layers", &ContentLayers},
+        {"content_layers", &ContentLayers},       {"run_snapshot", &RunSnapshotBody},
     };
     return targets;
 }
@@ -348,6 +349,39 @@ std::string FuzzTargets::CommandLineArgs(std::string_view bytes) {
     for (const ScreenshotRequest& shot : o.Screenshots)
         if (shot.Frame < 0 || shot.File.empty()) return "a screenshot without a frame or a file";
     return {};
+}
+
+std::string FuzzTargets::RunSnapshotBody(std::string_view bytes) {
+    Scratch& scratch = Scratch::Instance();
+    std::string broken;
+    Global::ResetForTests();
+    {
+        Engine engine(1);
+        engine.SetContentDir(scratch.Content().string());
+        PlatformOptions options;
+        options.Headless = true;
+        options.MemoryStore = true;
+        options.SharedSprites = &scratch.Sprites();
+        PlatformServices services;
+        std::string error;
+        bool badContent = false;
+        if (!InstallPlatform(engine, options, services, error, badContent)) return "the headless platform failed: " + error;
+        if (error = InstallGame(engine); !error.empty()) return "the content failed: " + error;
+        // The coins the header names (after difficulty and time), so that the body is read on.
+        std::int32_t coin = 0;
+        if (bytes.size() >= 16) std::memcpy(&coin, bytes.data() + 12, sizeof coin);
+        services.Store->SetInt("coin", coin);
+        services.Store->SetString(RunSnapshot::StoreKey, RunSnapshot::Wrap(bytes));
+        AutoPlayer::Settings play;
+        engine.AddService(std::make_unique<AutoPlayer>(engine, play));
+        engine.Boot("GameStart");
+        for (int i = 0; i < 120; ++i) engine.RunFrame(1.0f / 60.0f);
+        if (engine.GetWorld().ActiveSceneName() == "GameStart" && services.Store->HasKey(RunSnapshot::StoreKey) &&
+            !RunSnapshot::Inspect(services.Store->GetString(RunSnapshot::StoreKey), services.Store).Usable)
+            broken = "a refused run was kept";
+    }
+    Global::ResetForTests();
+    return broken;
 }
 
 std::string FuzzTargets::Recording(std::string_view bytes) {

@@ -28,6 +28,10 @@ public:
     static std::string ContentUiTemplate(std::string_view bytes);
     static std::string ContentScene(std::string_view bytes);
     static std::string ContentWaveScript(std::string_view bytes);
+    /// The bytes as the body of a saved run, in an intact envelope and with the store's coins
+    /// as it names them, then the start screen with the built-in player, which continues it:
+    /// the run is restored or refused, never crashes, and a refused run is not kept.
+    static std::string RunSnapshotBody(std::string_view bytes);
     /// The English translation table, then the start screen in English.
     static std::string ContentTranslation(std::string_view bytes);
     /// The layer table, then the run.

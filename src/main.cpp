@@ -1,7 +1,10 @@
 // The executable: command line, backends, first scene, main loop, report.
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -33,6 +36,8 @@
 #include "platform/web/BrowserTestQuery.h"
 #include "platform/web/SaveFolderSync.h"
 #include "state/Global.h"
+#include "state/RunKeeper.h"
+#include "state/RunSnapshot.h"
 
 namespace Brackenholt {
 namespace {
@@ -153,6 +158,7 @@ private:
         if (mCapture.Replaying() && !mCapture.NextReplayDeltaTime(dt)) return false;
         mClock.BeginFrame();
         mEngine->RunFrame(dt);
+        if (mKillAtFrame && mEngine->FramesRun() >= mKillAtFrame) raise(SIGKILL);
         mReport.AddFrameTime(mClock.MillisecondsSinceBegin());
         if (mOptions.BenchCrowd) {
             CrowdScene::DismissChoice(*mEngine);
@@ -229,6 +235,7 @@ private:
             return fmt::format("{{\"hp\": {}, \"max_hp\": {}}}", Global::HP.Value(), Global::MaxHP.Value());
         });
         mCapture.AddCheck("runs", [runs] { return runs->RunsJson(); });
+        AddContinueHooks(*runs);
         // The hash of the game's state and store writes, the same in every build of this run.
         mReport.AddSection("run_hash", [this] { return fmt::format("\"{}\"", mCapture.RunHash()); });
         runs->OnRunEnded = [this, limit = mOptions.Runs](int ended) {
@@ -237,6 +244,40 @@ private:
         };
     }
 
+    // The values of a continued run right after its restore go into the report; test builds
+    // also write the values of each saved run to a file and can die by SIGKILL at a frame,
+    // so that a test can kill a run and check the continued one against what was saved.
+    void AddContinueHooks(RunTracker& runs) {
+        RunSnapshot::OnRestored = [this, &runs] {
+            nlohmann::json continued = nlohmann::json::parse(runs.GameJson(), nullptr, false);
+            continued["restore_ms"] = RunSnapshot::LastRestoreMilliseconds();
+            mContinued = continued.dump();
+        };
+        AddTestQuery(*mEngine, "continued", [this] { return mContinued.empty() ? std::string("null") : mContinued; });
+        mReport.AddSection("continued", [this] { return mContinued.empty() ? std::string("null") : mContinued; });
+#ifdef BRACKENHOLT_TEST_HOOKS
+        if (const char* file = std::getenv("BRACKENHOLT_SAVED_RUN_REPORT"); file && *file)
+            if (auto* keeper = mEngine->Service<RunKeeper>())
+                keeper->OnSaved = [path = std::string(file), &runs] { WriteWhole(path, runs.GameJson()); };
+        if (const char* frame = std::getenv("BRACKENHOLT_KILL_AT_FRAME"); frame && *frame)
+            mKillAtFrame = std::strtoull(frame, nullptr, 10);
+#endif
+    }
+
+#ifdef BRACKENHOLT_TEST_HOOKS
+    // Written aside and renamed: a kill leaves the last whole file.
+    static void WriteWhole(const std::string& path, const std::string& text) {
+        std::string aside = path + ".tmp";
+        if (std::FILE* f = std::fopen(aside.c_str(), "wb")) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+            std::rename(aside.c_str(), path.c_str());
+        }
+    }
+#endif
+
+    std::string mContinued;
+    std::uint64_t mKillAtFrame = 0;
     CommandLineOptions mOptions;
     std::uint64_t mSeed = 0;
     RunCapture mCapture;  // before the engine, whose store calls it

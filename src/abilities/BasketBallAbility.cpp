@@ -5,6 +5,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ObservableValue.h"
 #include "platform/core/RegisterComponent.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/SnapshotReader.h"
+#include "platform/core/SnapshotWriter.h"
 #include "state/Global.h"
 
 namespace Brackenholt {
@@ -18,6 +21,31 @@ std::vector<Ball*> BasketBallAbility::Balls() const {
     for (const Ref<Brackenholt::Ball>& ball : mBalls)
         if (Brackenholt::Ball* b = ball.Get()) balls.push_back(b);
     return balls;
+}
+
+void BasketBallAbility::WriteState(SnapshotWriter& out) const {
+    std::vector<Brackenholt::Ball*> balls = Balls();
+    out.U32(static_cast<std::uint32_t>(balls.size()));
+    for (Brackenholt::Ball* ball : balls) {
+        const GameObject& o = ball->Object();
+        Vec3 p = o.Position();
+        for (float v : {p.x, p.y, p.z, o.Rotation()}) out.F32(v);
+        if (Rigidbody2D* body = ball->SelfRigidbody2D.Get()) body->WriteState(out);
+    }
+}
+
+void BasketBallAbility::ReadState(SnapshotReader& in) {
+    std::vector<Brackenholt::Ball*> balls = Balls();
+    std::uint32_t count = in.Count(1024, 16);
+    if (in.Ok() && count != balls.size()) return in.Fail("it holds another number of balls");
+    for (Brackenholt::Ball* ball : balls) {
+        float v[4];
+        for (float& f : v) f = in.F32();
+        if (!in.Ok()) return;
+        ball->Object().SetPosition(Vec3{v[0], v[1], v[2]});
+        ball->Object().SetRotation(v[3]);
+        if (Rigidbody2D* body = ball->SelfRigidbody2D.Get()) body->ReadState(in);
+    }
 }
 
 void BasketBallAbility::Start() {

@@ -3,6 +3,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
+#include "platform/core/ISnapshotState.h"
 
 namespace Brackenholt {
 
@@ -10,7 +11,7 @@ class Ball;
 
 /// The basketball: keeps as many balls bouncing as the ball count and the extra-projectile
 /// count add up to. Balls start at this object's position and are never removed.
-class BasketBallAbility : public GameComponent {
+class BasketBallAbility : public GameComponent, public ISnapshotState {
 public:
     /// The ball template; each ball is a free copy of it.
     Ref<Brackenholt::Ball> Ball;
@@ -20,6 +21,9 @@ public:
     /// The balls made so far, in order of creation.
     std::vector<Brackenholt::Ball*> Balls() const;
 
+    /// Each ball's pose and velocities; the balls themselves are made again by Start.
+    void WriteState(SnapshotWriter& out) const override;
+    void ReadState(SnapshotReader& in) override;
     void Start() override;
 
 private:

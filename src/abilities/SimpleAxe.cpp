@@ -8,12 +8,18 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
+#include "platform/core/SnapshotReader.h"
+#include "platform/core/SnapshotWriter.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace Brackenholt {
 
 BH_REGISTER_COMPONENT(SimpleAxe);
+
+void SimpleAxe::WriteState(SnapshotWriter& out) const { out.F64(mCurrentSeconds.Seconds()); }
+
+void SimpleAxe::ReadState(SnapshotReader& in) { mCurrentSeconds.Set(in.F64()); }
 
 namespace {
 

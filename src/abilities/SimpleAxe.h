@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
+#include "platform/core/ISnapshotState.h"
 #include "platform/core/Stopwatch.h"
 
 namespace Brackenholt {
@@ -11,7 +12,7 @@ class Collider2D;
 /// The axe: once a second an axe is tossed up and sideways from this object; it arcs over
 /// under gravity, hurts every enemy hit box it passes by exactly 2 (no damage rule), and is
 /// removed once it has fallen well below the hero. No upgrade unlocks or changes it.
-class SimpleAxe : public GameComponent {
+class SimpleAxe : public GameComponent, public ISnapshotState {
 public:
     static constexpr float IntervalSeconds = 1;
     static constexpr float Damage = 2;
@@ -25,6 +26,9 @@ public:
 
     static void DeclareFields(FieldList<SimpleAxe>& f);
 
+    /// The time since the last strike.
+    void WriteState(SnapshotWriter& out) const override;
+    void ReadState(SnapshotReader& in) override;
     void Update() override;
 
 private:

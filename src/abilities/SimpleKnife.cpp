@@ -14,6 +14,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
+#include "platform/core/SnapshotReader.h"
+#include "platform/core/SnapshotWriter.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -22,6 +24,10 @@
 namespace Brackenholt {
 
 BH_REGISTER_COMPONENT(SimpleKnife);
+
+void SimpleKnife::WriteState(SnapshotWriter& out) const { out.F64(mCurrentSeconds.Seconds()); }
+
+void SimpleKnife::ReadState(SnapshotReader& in) { mCurrentSeconds.Set(in.F64()); }
 
 void SimpleKnife::DeclareFields(FieldList<SimpleKnife>& f) {
     f.Add("Knife", &SimpleKnife::Knife).Add("PairedSprite", &SimpleKnife::PairedSprite);

@@ -3,6 +3,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
+#include "platform/core/ISnapshotState.h"
 #include "platform/core/Stopwatch.h"
 
 namespace Brackenholt {
@@ -17,7 +18,7 @@ class SpriteRenderer;
 /// The flying knife: every interval a volley of knives from the ability object, one at each
 /// of the nearest enemies whatever their distance. A knife flies straight on, hurting the
 /// enemy hit boxes it passes until its hits are used up, and goes once far from the hero.
-class SimpleKnife : public GameComponent {
+class SimpleKnife : public GameComponent, public ISnapshotState {
 public:
     static constexpr float KnifeSpeed = 10;
     /// A knife farther than this from the hero (in the plane) is removed.
@@ -37,6 +38,9 @@ public:
     /// The enemies a volley would aim at now, nearest to the hero first, at most `count`.
     static std::vector<Enemy*> Targets(int count);
 
+    /// The time since the last strike.
+    void WriteState(SnapshotWriter& out) const override;
+    void ReadState(SnapshotReader& in) override;
     void Update() override;
 
 private:

@@ -11,6 +11,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
+#include "platform/core/SnapshotReader.h"
+#include "platform/core/SnapshotWriter.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "state/Global.h"
@@ -18,6 +20,10 @@
 namespace Brackenholt {
 
 BH_REGISTER_COMPONENT(SimpleSword);
+
+void SimpleSword::WriteState(SnapshotWriter& out) const { out.F64(mCurrentSeconds.Seconds()); }
+
+void SimpleSword::ReadState(SnapshotReader& in) { mCurrentSeconds.Set(in.F64()); }
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
+#include "platform/core/ISnapshotState.h"
 #include "platform/core/Stopwatch.h"
 
 namespace Brackenholt {
@@ -15,7 +16,7 @@ class GameObject;
 
 /// The sword: every interval, a blade beside each of the nearest enemies within reach. A
 /// blade winds up, sweeps down through a half turn (hurting what it touches) and folds away.
-class SimpleSword : public GameComponent {
+class SimpleSword : public GameComponent, public ISnapshotState {
 public:
     /// The blade's timing: wind-up, sweep (the only time it can hit), return, in seconds.
     static constexpr float WindUpSeconds = 0.2f;
@@ -35,6 +36,9 @@ public:
     /// hero (strictly), at most `count` of them. Empty without a hero.
     static std::vector<Enemy*> Targets(float reach, int count);
 
+    /// The time since the last strike.
+    void WriteState(SnapshotWriter& out) const override;
+    void ReadState(SnapshotReader& in) override;
     void Update() override;
 
 private:

@@ -7,6 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
+#include "platform/core/SnapshotReader.h"
+#include "platform/core/SnapshotWriter.h"
 #include "platform/render/Camera.h"
 #include "settings/Accessibility.h"
 #include "state/Global.h"
@@ -41,6 +43,25 @@ void CameraController::Shake() {
     mDefault->mShake = true;
     mDefault->mShakeFrame = ShakeFrames;
     mDefault->mShakeA = 0.2f;
+}
+
+void CameraController::WriteState(SnapshotWriter& out) const {
+    for (float v : {mTargetPosition.x, mTargetPosition.y, mCurrentCameraPos.x, mCurrentCameraPos.y, mCurrentCameraPos.z,
+                    mShakeA})
+        out.F32(v);
+    out.Bool(mShake);
+    out.I32(mShakeFrame);
+}
+
+void CameraController::ReadState(SnapshotReader& in) {
+    mTargetPosition.x = in.F32();
+    mTargetPosition.y = in.F32();
+    mCurrentCameraPos.x = in.F32();
+    mCurrentCameraPos.y = in.F32();
+    mCurrentCameraPos.z = in.F32();
+    mShakeA = in.F32();
+    mShake = in.Bool();
+    mShakeFrame = in.IntIn(-(1 << 20), 1 << 20);
 }
 
 void CameraController::Start() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
+#include "platform/core/ISnapshotState.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 
@@ -10,7 +11,7 @@ class GameObject;
 
 /// Follows the hero with exponential smoothing, shakes on request, and carries the LB and
 /// RT markers of the rectangle on whose border new enemies appear.
-class CameraController : public GameComponent {
+class CameraController : public GameComponent, public ISnapshotState {
 public:
     static constexpr int ShakeFrames = 30;
     /// The least a spawn marker lies beyond the view, so that a new enemy's body is not seen.
@@ -35,6 +36,9 @@ public:
     bool Shaking() const { return mShake; }
     int ShakeFramesLeft() const { return mShakeFrame; }
 
+    /// The smoothing's and the shake's state; the pose is the camera object's own.
+    void WriteState(SnapshotWriter& out) const override;
+    void ReadState(SnapshotReader& in) override;
     void OnCreate() override;
     void Start() override;
     void Update() override;

@@ -8,6 +8,8 @@
 #include "pickups/DropTable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
+#include "platform/core/SnapshotReader.h"
+#include "platform/core/SnapshotWriter.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "state/Global.h"
@@ -27,6 +29,18 @@ void Enemy::DeclareFields(FieldList<Enemy>& f) {
 
 // Counted from its first activation, not its first frame: a last wave that creates its
 // enemy in its final frame must not see the run as cleared before the enemy starts.
+void Enemy::WriteState(SnapshotWriter& out) const {
+    out.F32(HP);
+    out.F32(MovementSpeed);
+    out.Bool(TreasureChestEnemy);
+}
+
+void Enemy::ReadState(SnapshotReader& in) {
+    HP = in.F32();
+    MovementSpeed = in.F32();
+    TreasureChestEnemy = in.Bool();
+}
+
 void Enemy::OnEnable() {
     if (mCounted) return;
     mCounted = true;

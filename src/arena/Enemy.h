@@ -3,6 +3,7 @@
 #include "arena/IEnemy.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
+#include "platform/core/ISnapshotState.h"
 #include "platform/core/Math.h"
 
 namespace Brackenholt {
@@ -12,7 +13,7 @@ class Rigidbody2D;
 
 /// The ordinary foe: walks straight at the hero, takes a hit at most once per 0.2 s window
 /// (the damage lands at the window's end), and on death drops, dissolves and disappears.
-class Enemy : public GameComponent, public IEnemy {
+class Enemy : public GameComponent, public IEnemy, public ISnapshotState {
 public:
     float HP = 3;
     float MovementSpeed = 2;
@@ -31,6 +32,8 @@ public:
     void SetHPScale(float hpScale) override { HP *= hpScale; }
     bool IgnoringHurt() const { return mHurt.IsOpen(); }
 
+    void WriteState(SnapshotWriter& out) const override;
+    void ReadState(SnapshotReader& in) override;
     void OnEnable() override;
     void Update() override;
     void FixedUpdate() override;

@@ -8,6 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
+#include "platform/core/SnapshotReader.h"
+#include "platform/core/SnapshotWriter.h"
 #include "state/Global.h"
 
 namespace Brackenholt {
@@ -37,6 +39,28 @@ void EnemyGenerator::Start() {
             ++mTotalCount;
         }
     }
+}
+
+void EnemyGenerator::WriteState(SnapshotWriter& out) const {
+    out.I32(WaveCount);
+    out.Bool(mCurrentWave.has_value());
+    out.F64(mCurrentGenerateSeconds.Seconds());
+    out.F64(mCurrentWaveSeconds.Seconds());
+}
+
+// Over a fresh Start: the script is queued again, so the waves already begun are taken off it.
+void EnemyGenerator::ReadState(SnapshotReader& in) {
+    int begun = in.IntIn(0, mTotalCount);
+    bool playing = in.Bool();
+    double generate = in.F64(), wave = in.F64();
+    if (!in.Ok()) return;
+    if (playing && begun == 0) return in.Fail("a wave is playing before any began");
+    for (; WaveCount < begun; ++WaveCount) {
+        if (playing && WaveCount + 1 == begun) mCurrentWave = mEnemyWavesQueue.front();
+        mEnemyWavesQueue.pop_front();
+    }
+    mCurrentGenerateSeconds.Set(generate);
+    mCurrentWaveSeconds.Set(wave);
 }
 
 void EnemyGenerator::Update() {

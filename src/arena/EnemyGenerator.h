@@ -7,6 +7,7 @@
 #include "arena/LevelConfig.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
+#include "platform/core/ISnapshotState.h"
 #include "platform/core/ObservableValue.h"
 #include "platform/core/Stopwatch.h"
 
@@ -14,7 +15,7 @@ namespace Brackenholt {
 
 /// The wave spawner: plays the script of the chosen difficulty one wave after another and
 /// creates each enemy on the border of the camera's LB-RT rectangle.
-class EnemyGenerator : public GameComponent {
+class EnemyGenerator : public GameComponent, public ISnapshotState {
 public:
     /// One script per difficulty, indexed by Global::Difficulty.
     std::vector<AssetRef<LevelConfig>> Configs;
@@ -37,6 +38,9 @@ public:
     /// The wave being played, or null between waves.
     const EnemyWave* CurrentWave() const { return mCurrentWave ? &*mCurrentWave : nullptr; }
 
+    /// Where the script stands: waves begun, the wave being played and its two clocks.
+    void WriteState(SnapshotWriter& out) const override;
+    void ReadState(SnapshotReader& in) override;
     /// Scaled seconds until the script next creates an enemy from a template that `matches`,
     /// looking no further ahead than `horizon`; empty when none comes within it. It only reads:
     /// announcing what comes must not change when or where it comes.

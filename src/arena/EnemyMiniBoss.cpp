@@ -9,6 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
+#include "platform/core/SnapshotReader.h"
+#include "platform/core/SnapshotWriter.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "settings/Accessibility.h"
@@ -31,6 +33,28 @@ void EnemyMiniBoss::OnEnable() {
     if (mCounted) return;
     mCounted = true;
     EnemyGenerator::CountWhileAlive(Object());
+}
+
+void EnemyMiniBoss::WriteState(SnapshotWriter& out) const {
+    out.F32(HP);
+    out.F32(MovementSpeed);
+    out.I32(static_cast<int>(FSM.CurrentStateId()));
+    out.I32(FSM.FrameCountOfCurrentState());
+    for (float v : {dashStartPos.x, dashStartPos.y, dashStartPos.z, dashStartDistanceToPlayer}) out.F32(v);
+    out.F64(mDashSeconds.Seconds());
+}
+
+void EnemyMiniBoss::ReadState(SnapshotReader& in) {
+    HP = in.F32();
+    MovementSpeed = in.F32();
+    auto state = static_cast<States>(in.IntIn(0, static_cast<int>(States::Wait)));
+    int frames = in.IntIn(0, 1 << 30);
+    dashStartPos.x = in.F32();
+    dashStartPos.y = in.F32();
+    dashStartPos.z = in.F32();
+    dashStartDistanceToPlayer = in.F32();
+    mDashSeconds.Set(in.F64());
+    if (in.Ok()) FSM.RestoreState(state, frames);
 }
 
 void EnemyMiniBoss::Start() {

@@ -3,6 +3,7 @@
 #include "arena/IEnemy.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
+#include "platform/core/ISnapshotState.h"
 #include "platform/core/Math.h"
 #include "platform/core/StateMachine.h"
 #include "platform/core/Stopwatch.h"
@@ -16,7 +17,7 @@ class Rigidbody2D;
 /// where the hero stood and beyond, rests, and starts again. It has no Enemy component, so
 /// only weapons that look for an IEnemy (the basketball) can hurt it. It always drops a
 /// treasure chest.
-class EnemyMiniBoss : public GameComponent, public IEnemy {
+class EnemyMiniBoss : public GameComponent, public IEnemy, public ISnapshotState {
 public:
     enum class States { FlowingPlayer = 0, Warning = 1, Dash = 2, Wait = 3 };
 
@@ -48,6 +49,8 @@ public:
     Vec3 DashStartPos() const { return dashStartPos; }
     float DashStartDistanceToPlayer() const { return dashStartDistanceToPlayer; }
 
+    void WriteState(SnapshotWriter& out) const override;
+    void ReadState(SnapshotReader& in) override;
     void OnEnable() override;
     void Start() override;
     void Update() override;

@@ -11,6 +11,8 @@ class GameObject;
 /// through a box whose Owner carries the tag "Enemy".
 class HitHurtBox : public GameplayObject {
 public:
+    /// A hit box is part of its owner; it never brings an object back on its own.
+    bool KeepsObject() const override { return false; }
     /// Authored, or else the box's parent from its first frame on.
     ObjectHandle Owner;
 

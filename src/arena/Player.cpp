@@ -9,6 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RegisterComponent.h"
+#include "platform/core/SnapshotReader.h"
+#include "platform/core/SnapshotWriter.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -43,6 +45,20 @@ void Player::OnDestroy() { ClearDefault(); }
 
 void Player::ClearDefault() {
     if (Default == this) Default = nullptr;
+}
+
+void Player::WriteState(SnapshotWriter& out) const {
+    out.Bool(mFaceRight);
+    for (float v : {targetVelocity.x, targetVelocity.y, targetDir.x, targetDir.y}) out.F32(v);
+}
+
+// The drag in progress is not kept: the continued run waits for a new touch.
+void Player::ReadState(SnapshotReader& in) {
+    mFaceRight = in.Bool();
+    targetVelocity.x = in.F32();
+    targetVelocity.y = in.F32();
+    targetDir.x = in.F32();
+    targetDir.y = in.F32();
 }
 
 void Player::Start() {

@@ -2,6 +2,7 @@
 #include "platform/audio/SoundPlayer.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
+#include "platform/core/ISnapshotState.h"
 #include "platform/core/Math.h"
 #include "platform/core/Signal.h"
 
@@ -15,7 +16,7 @@ class Rigidbody2D;
 
 /// The hero: steered by a drag from where the touch began (a joystick without magnitude),
 /// facing left or right, losing a hit point on each new enemy hurt-box contact.
-class Player : public GameComponent {
+class Player : public GameComponent, public ISnapshotState {
 public:
     /// World units per second before Global::MovementSpeedRate.
     float MovementSpeed = 5;
@@ -36,6 +37,8 @@ public:
     bool FaceRight() const { return mFaceRight; }
     Vec2 TargetVelocity() const { return targetVelocity; }
 
+    void WriteState(SnapshotWriter& out) const override;
+    void ReadState(SnapshotReader& in) override;
     void OnCreate() override;
     void Start() override;
     void Update() override;

@@ -24,6 +24,7 @@
 #include "ui/UIGameOverPanel.h"
 #include "ui/UIGamePanel.h"
 #include "ui/UIGamePassPanel.h"
+#include "platform/ui/Button.h"
 #include "ui/UIGameStartPanel.h"
 
 namespace Brackenholt {
@@ -85,6 +86,9 @@ bool AutoPlayer::HandleScreens(Engine& engine) {
     if (auto* over = panels->Get<UIGameOverPanel>()) return PressButton(over->BtnBackToStart->Object());
     if (auto* pass = panels->Get<UIGamePassPanel>()) return PressButton(pass->BtnBackToStart->Object());
     if (auto* start = panels->Get<UIGameStartPanel>()) {
+        // An interrupted run is taken up again, as a player would.
+        if (Button* resume = start->ContinueButton(); resume && resume->Interactable)
+            return PressButton(resume->Object());
         if (mSettings.Shop && Shop(*start)) return true;
         return PressButton(start->BtnStartGame->Object());
     }

@@ -7,6 +7,7 @@
 
 #include "arena/EnemyGenerator.h"
 #include "arena/EnemyMiniBoss.h"
+#include "arena/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
@@ -153,8 +154,13 @@ std::string RunTracker::GameJson() const {
              {"exp", Global::Exp.Value()},
              {"coin", Global::Coin.Value()},
              {"run_seconds", FourDecimals(Global::CurrentSeconds.Value())},
+             {"hp", Global::HP.Value()},
              {"enemies_alive", EnemyGenerator::EnemyCount.Value()},
              {"pickups_alive", pickups}};
+    if (Player::Default) {
+        Vec3 hero = Player::Default->Object().Position();
+        out["hero"] = Json::array({FourDecimals(hero.x), FourDecimals(hero.y)});
+    }
     AddEncounters(out, mMet);
     out["upgrades"] = UpgradesJson(OwnedUpgrades());
     return JsonText(out);

@@ -8,6 +8,7 @@
 #include "effects/RunCues.h"
 #include "flow/RunEndScreens.h"
 #include "settings/OptionsService.h"
+#include "state/RunKeeper.h"
 #include "ui/UIGameOverPanel.h"
 #include "ui/UIGamePassPanel.h"
 #include "ui/UIGameStartPanel.h"
@@ -81,6 +82,7 @@ std::string InstallGame(Engine& engine, std::optional<int> difficulty) {
         InstallRunEndScreens(*panels);
     }
     engine.AddService(std::make_unique<RunTracker>(engine));
+    engine.AddService(std::make_unique<RunKeeper>(engine));
     InstallOptions(engine);
     engine.AddService(std::make_unique<RunCues>(engine));
     engine.SetStartupHook([difficulty] {

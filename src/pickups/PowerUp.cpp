@@ -3,6 +3,8 @@
 #include "arena/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SnapshotReader.h"
+#include "platform/core/SnapshotWriter.h"
 #include "platform/render/SpriteRenderer.h"
 #include "state/Global.h"
 
@@ -14,6 +16,22 @@ void PowerUp::SetFlyingToPlayer(bool flying) {
     if (!flying || mFlyingToPlayer) return;
     mFlyingToPlayer = true;
     SetUpdating(true);
+}
+
+void PowerUp::WriteState(SnapshotWriter& out) const {
+    GameplayObject::WriteState(out);
+    out.Bool(mFlyingToPlayer);
+    out.I32(mFlyingToPlayerFrameCount);
+}
+
+void PowerUp::ReadState(SnapshotReader& in) {
+    GameplayObject::ReadState(in);
+    bool flying = in.Bool();
+    mFlyingToPlayerFrameCount = in.IntIn(0, 1 << 30);
+    if (!in.Ok()) return;
+    SetFlyingToPlayer(flying);
+    if (flying && mFlyingToPlayerFrameCount > 0)
+        if (auto* sprite = Object().GetComponent<SpriteRenderer>()) sprite->SortingOrder = FlyingSortingOrder;
 }
 
 void PowerUp::Update() {

@@ -25,6 +25,8 @@ public:
 
     /// Lying pickups wait outside the per-frame pass: a field holds thousands of them.
     void OnCreate() override;
+    void WriteState(SnapshotWriter& out) const override;
+    void ReadState(SnapshotReader& in) override;
     void Update() override;
 
 private:

@@ -8,6 +8,8 @@
 #include "arena/EnemyGenerator.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SnapshotReader.h"
+#include "platform/core/SnapshotWriter.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoredValue.h"
 #include "platform/ui/PanelManager.h"
@@ -217,6 +219,55 @@ void Global::ResetData() {
     RunOutcome::Begin();
 
     if (auto* upgrades = System<ExpUpgradeSystem>()) upgrades->ResetData();
+}
+
+namespace {
+
+// Every value a run changes, in a fixed order: the saved run's layout.
+struct RunValueTable {
+    std::vector<ObservableValue<int>*> Ints;
+    std::vector<ObservableValue<float>*> Floats;
+    std::vector<ObservableValue<bool>*> Flags;
+};
+
+const RunValueTable& RunValues() {
+    static const RunValueTable table{
+        {&Global::HP, &Global::Exp, &Global::Level, &Global::SimpleSwordCount, &Global::SimpleKnifeCount,
+         &Global::SimpleKnifeAttackCount, &Global::RotateSwordCount, &Global::BasketBallCount,
+         &Global::AdditionalFlyThingCount},
+        {&Global::CurrentSeconds, &Global::SimpleAbilityDamage, &Global::SimpleAbilityDuration,
+         &Global::SimpleSwordRange, &Global::BombDamage, &Global::BombPercent, &Global::SimpleKnifeDamage,
+         &Global::SimpleKnifeDuration, &Global::RotateSwordDamage, &Global::RotateSwordSpeed,
+         &Global::RotateSwordRange, &Global::BasketBallDamage, &Global::BasketBallSpeed, &Global::CriticalRate,
+         &Global::DamageRate, &Global::MovementSpeedRate, &Global::CollectableArea, &Global::AdditionalExpPercent},
+        {&Global::SimpleSwordUnlocked, &Global::BombUnlocked, &Global::SimpleKnifeUnlocked,
+         &Global::RotateSwordUnlocked, &Global::BasketBallUnlocked, &Global::SuperKnife, &Global::SuperSword,
+         &Global::SuperRotateSword, &Global::SuperBomb, &Global::SuperBasketBall}};
+    return table;
+}
+
+}  // namespace
+
+void Global::WriteRunValues(SnapshotWriter& out) {
+    const RunValueTable& t = RunValues();
+    for (auto* v : t.Ints) out.I32(v->Value());
+    for (auto* v : t.Floats) out.F32(v->Value());
+    for (auto* v : t.Flags) out.Bool(v->Value());
+}
+
+void Global::ReadRunValues(SnapshotReader& in) {
+    const RunValueTable& t = RunValues();
+    std::vector<int> ints;
+    std::vector<float> floats;
+    std::vector<bool> flags;
+    // None of them is negative, and a level starts at 1; anything else is not a saved run.
+    for (std::size_t i = 0; i < t.Ints.size(); ++i) ints.push_back(in.IntIn(i == 2 ? 1 : 0, 0x7fffffff));
+    for (std::size_t i = 0; i < t.Floats.size(); ++i) floats.push_back(in.F32());
+    for (std::size_t i = 0; i < t.Flags.size(); ++i) flags.push_back(in.Bool());
+    if (!in.Ok()) return;
+    for (std::size_t i = 0; i < ints.size(); ++i) t.Ints[i]->SetSilently(ints[i]);
+    for (std::size_t i = 0; i < floats.size(); ++i) t.Floats[i]->SetSilently(floats[i]);
+    for (std::size_t i = 0; i < flags.size(); ++i) t.Flags[i]->SetSilently(flags[i]);
 }
 
 int Global::ExpToNextLevel() { return Level.Value() * 5; }

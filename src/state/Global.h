@@ -7,6 +7,8 @@
 namespace Brackenholt {
 
 class KeyValueStore;
+class SnapshotWriter;
+class SnapshotReader;
 
 /// The game's state, shared by everything as statics, and the one registry of the game
 /// systems. The statics live for the whole application run; scene loads never touch them.
@@ -72,6 +74,10 @@ public:
     static void ConfigureUi();
     /// Returns the run values to their start; the five persisted values are kept.
     static void ResetData();
+    /// The run values (not the five persisted ones), for a saved run.
+    static void WriteRunValues(SnapshotWriter& out);
+    /// Sets them without notifying, all or none: a fault leaves every value as it was.
+    static void ReadRunValues(SnapshotReader& in);
     /// Experience needed to leave the current level.
     static int ExpToNextLevel();
 

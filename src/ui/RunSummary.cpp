@@ -20,6 +20,12 @@ void RunSummary::Begin() {
     mLastEnemyCount = EnemyGenerator::EnemyCount.Value();
 }
 
+void RunSummary::Resume(int startCoin, int kills) {
+    mStartCoin = startCoin;
+    mKills = kills;
+    mLastEnemyCount = EnemyGenerator::EnemyCount.Value();
+}
+
 void RunSummary::SeeEnemyCount(int count) {
     // Enemies leave only by dying; the spawner never takes one back.
     if (count < mLastEnemyCount) mKills += mLastEnemyCount - count;

@@ -14,6 +14,9 @@ public:
 
     /// A new run begins: kills from zero, coins counted from the balance of this moment.
     static void Begin();
+    /// A continued run: its coins counted from `startCoin`, its kills so far; the enemies
+    /// alive now are where its count goes on from.
+    static void Resume(int startCoin, int kills);
     /// Each new count of living enemies: a fall means that many were killed.
     static void SeeEnemyCount(int count);
     /// The run as it stands now.

@@ -30,6 +30,9 @@ public:
     static constexpr const char* Name = "UIGamePanel";
     /// The clock text is refreshed only on frames whose number is a multiple of this.
     static constexpr std::uint64_t TimeTextPeriod = 30;
+    /// The run's clock as summed (CurrentSeconds is its float); a continued run goes on from it.
+    double RunSeconds() const { return mRunSeconds; }
+    void ResumeRunSeconds(double seconds) { mRunSeconds = seconds; }
     static constexpr float FlashAlpha = 0.5f;
     static constexpr float FlashInSeconds = 0.1f;
     static constexpr float FlashOutSeconds = 0.2f;

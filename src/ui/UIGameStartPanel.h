@@ -27,6 +27,16 @@ public:
 
     static void DeclareFields(FieldList<UIGameStartPanel>& f);
     void OnInit(std::shared_ptr<PanelData> data) override;
+    /// The button that continues an interrupted run, or says why it cannot be; null when
+    /// there is no interrupted run.
+    Button* ContinueButton() const;
+    /// "继续游戏 03:12 等级5" for a run at that time and level.
+    static std::string ContinueLabel(float seconds, int level);
+
+private:
+    void OfferContinue();
+    Button* AddContinueButton(const std::string& label);
+    ObjectHandle mContinue;
 };
 
 }  // namespace Brackenholt

@@ -4,6 +4,7 @@
 #include "audio/GameAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "state/RunKeeper.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/input/Input.h"
 #include "platform/ui/PanelManager.h"
@@ -54,6 +55,7 @@ void UIPausePanel::BackToStart() {
     Engine& engine = GetEngine();
     if (auto* panels = engine.Service<PanelManager>()) panels->Close<UISettingsPanel>();
     CloseSelf();
+    RunKeeper::Discard();
     engine.GetWorld().LoadScene("GameStart");
     engine.GetTime().SetTimeScale(1);
 }

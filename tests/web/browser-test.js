@@ -13,17 +13,6 @@ const { launchBrowser, PageUnderTest, PHONE, ensureDir, withTimeout } = require(
 const { serveFolder } = require('./lib/server');
 const { differingShare } = require('./lib/png');
 
-// The weapon choice's cards rise into place: a tap lands where a card is only once it stands still.
-async function tapSettledCard(t) {
-  let last = null;
-  await t.waitForQuery('ui:BtnExpUpgradeItemTemplate', (r) => {
-    const same = r && last && r.x === last.x && r.y === last.y && r.w > 0;
-    last = r;
-    return same;
-  }, 'a weapon card standing still');
-  await t.tapElement('BtnExpUpgradeItemTemplate');
-}
-
 // ---- The engine probe: the platform layer alone ------------------------------------------
 
 // A check that takes longer than this has hung.
@@ -282,7 +271,45 @@ const gameChecks = [
     const fps = await t.measureFps(5);
     t.note(`${fps.drawn.toFixed(1)} frames drawn a second (${fps.animation.toFixed(1)} animation frames) in scene ${scene}`);
   }],
+  ['a run whose page is closed is continued from the start screen where it stood', async (t) => {
+    await t.waitForQuery('scene', (s) => s && s.name === 'Game', 'a run in progress');
+    // A choice on screen is not kept (its offers were drawn): answer it first.
+    for (const [panel, button] of [['ExpUpgradePanel', 'BtnExpUpgradeItemTemplate'], ['TreasureChestPanel', 'BtnSure']]) {
+      if (await t.query(`ui:${panel}`)) {
+        await t.tapElement(button);
+        await t.waitForQuery(`ui:${panel}`, (r) => r === null, `the ${panel} to close`);
+      }
+    }
+    // Hidden, the page keeps the run and pauses it: it stands still at what was kept.
+    await t.hideFor(500);
+    await t.waitForQuery('ui:BtnResume', (r) => r && r.w > 0, 'the pause overlay');
+    const left = await t.query('game');
+    await waitForWriteBack(t);
+    await t.reload();
+    await t.waitForQuery('ui:BtnContinue', (r) => r && r.w > 0, 'the continue button');
+    await t.tapElement('BtnContinue');
+    const continued = await t.waitForQuery('continued', (c) => c && c.scene === 'Game', 'the run to go on');
+    t.note(`continued at ${continued.run_seconds} s, level ${continued.level}, ` +
+           `${continued.enemies_alive} enemies, in ${continued.restore_ms.toFixed(0)} ms`);
+    for (const key of ['level', 'exp', 'run_seconds', 'hp', 'coin', 'hero', 'enemies_alive', 'pickups_alive']) {
+      if (JSON.stringify(continued[key]) !== JSON.stringify(left[key])) {
+        throw new Error(`${key} was ${JSON.stringify(left[key])} when the page closed, ${JSON.stringify(continued[key])} on`);
+      }
+    }
+    t.expectNoConsoleErrors();
+  }, 120000],
 ];
+
+// Until what the store holds is in IndexedDB too.
+async function waitForWriteBack(t) {
+  const deadline = Date.now() + 20000;
+  for (;;) {
+    const saves = await t.saves();
+    if (saves && saves.completed > 0 && !saves.pending) return;
+    if (Date.now() > deadline) throw new Error(`the store was not written back: ${JSON.stringify(saves)}`);
+    await t.page.waitForTimeout(20);
+  }
+}
 
 // ---- A phone with a notch: safe-area insets --------------------------------------------------
 
@@ -299,7 +326,7 @@ const safeAreaChecks = [
     if (inset !== `${INSETS.left}px`) throw new Error(`the page sees a left inset of ${inset}`);
     await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen');
     await t.tapElement('BtnStartGame');
-    await tapSettledCard(t);
+    await t.tapElement('BtnExpUpgradeItemTemplate');
     await t.waitForQuery('ui:ExpUpgradePanel', (r) => r === null, 'the weapon choice to close');
     const ratio = await t.pixelRatio();
     const w = PHONE.viewport.width * ratio, h = PHONE.viewport.height * ratio;
@@ -347,7 +374,7 @@ const offlineChecks = [
     await t.expectResponsive();
     await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen offline');
     await t.tapElement('BtnStartGame');
-    await tapSettledCard(t);
+    await t.tapElement('BtnExpUpgradeItemTemplate');
     const first = await t.waitForQuery('game', (g) => g && g.run_seconds > 0, 'the run clock offline');
     await t.page.waitForTimeout(1500);
     const later = await t.query('game');
@@ -509,6 +536,9 @@ function parseArgs(argv) {
 }
 
 async function runSuite(browser, name, folder, query, checks, outDir, totals) {
+  // BRACKENHOLT_BROWSER_SUITE names the one suite to run, for working on it.
+  const only = process.env.BRACKENHOLT_BROWSER_SUITE;
+  if (only && only !== name) return;
   console.log(`== ${name} (${folder})`);
   const missing = [];
   const server = await serveFolder(folder, (file) => missing.push(file));

@@ -87,6 +87,10 @@ public:
     std::uint64_t FramesRun() const { return mFramesRun; }
     /// The last frame's time by stage; it only measures and never changes what runs.
     const FrameSplit& LastFrameSplit() const { return mLastSplit; }
+    /// Scaled time not yet taken by a physics step; saved with a run so that its steps fall
+    /// on the same frames after a restore.
+    double PhysicsAccumulator() const { return mPhysicsAccumulator; }
+    void SetPhysicsAccumulator(double seconds) { mPhysicsAccumulator = seconds; }
 
 private:
     struct Entry {

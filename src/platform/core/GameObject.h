@@ -48,6 +48,8 @@ public:
     bool IsDestroyed() const { return mDestroyed; }
     /// A template kept out of the scene: never started, updated, found or drawn.
     bool IsPrototype() const { return mPrototype; }
+    /// A root that scene loads leave alone (World::SetPersistent).
+    bool IsPersistent() const { return mPersistent; }
     /// Removed at the end of the frame, with its children. Until then it finishes the
     /// call it is in, but its bound subscriptions and actions have ended.
     void Destroy();
@@ -117,6 +119,8 @@ public:
     /// Runs at the moment Destroy is called (before the end of the frame).
     void OnDestroyCalled(std::function<void()> fn) { mDestroyCallbacks.push_back(std::move(fn)); }
     std::size_t CreationSerial() const { return mCreationSerial; }
+    /// The object this one was copied from by World::Instantiate (null handle otherwise).
+    const ObjectHandle& Origin() const { return mOrigin; }
 
 private:
     friend class World;
@@ -137,6 +141,7 @@ private:
     bool mPrototype = false;
     bool mPersistent = false;
     std::size_t mCreationSerial = 0;
+    ObjectHandle mOrigin;
     GameObject* mParent = nullptr;
     std::vector<GameObject*> mChildren;
     Vec3 mLocalPosition{};

@@ -21,6 +21,14 @@ public:
     /// Uniform float in [0, 1].
     float Value();
     std::uint32_t NextU32();
+    /// The generator's whole state, for saving a run and going on with the same draws.
+    std::uint64_t State() const { return mState; }
+    std::uint64_t Increment() const { return mIncrement; }
+    /// An increment must be odd; an even one is made odd, so that no saved state breaks the period.
+    void SetState(std::uint64_t state, std::uint64_t increment) {
+        mState = state;
+        mIncrement = increment | 1u;
+    }
 
     template <class T>
     const T& Element(const std::vector<T>& list) {

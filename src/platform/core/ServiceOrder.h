@@ -38,6 +38,8 @@ inline constexpr int RunFingerprint = 810;
 // the renderer just judged visible. Input: the options' keys and the joystick's anchor see
 // whether the UI took the pointer.
 inline constexpr int RunTracker = 900;
+// LateFrame: the run in progress is saved after the watchers have seen the frame.
+inline constexpr int RunKeeper = 910;
 inline constexpr int Localization = 1000;
 inline constexpr int Options = 1010;
 inline constexpr int TouchJoystick = 1020;

@@ -37,6 +37,12 @@ public:
     void FixedUpdate() {
         if (mHasCurrent) Call(mStates[mCurrent].OnFixedUpdate);
     }
+    /// For a restored run: the state and its frame count as saved, without enter or exit calls.
+    void RestoreState(S id, int frameCount) {
+        mCurrent = id;
+        mHasCurrent = true;
+        mFrameCount = frameCount;
+    }
     S CurrentStateId() const { return mCurrent; }
     bool HasState() const { return mHasCurrent; }
     int FrameCountOfCurrentState() const { return mFrameCount; }

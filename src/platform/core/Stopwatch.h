@@ -13,6 +13,8 @@ public:
 
     void Add(float seconds) { mSeconds += static_cast<double>(seconds); }
     void Reset() { mSeconds = 0; }
+    /// For a restored run only: the elapsed seconds as they were saved.
+    void Set(double seconds) { mSeconds = seconds; }
     double Seconds() const { return mSeconds; }
     /// Whether `delay` seconds have passed; always true for a delay of 0 or less.
     bool Reached(double delay) const { return mSeconds + Tolerance >= delay; }

@@ -39,6 +39,13 @@ public:
     /// Called by the engine at the start of a frame with its measured or fixed length.
     void BeginFrame(float unscaledDeltaTime, bool first);
     void SetPhysicsInterpolation(float alpha) { mPhysicsInterpolation = alpha; }
+    /// For a restored run: the clock as it was saved, so that what follows the frame count
+    /// goes on from the same frame.
+    void RestoreClock(std::uint64_t frameCount, double scaledTime, double unscaledTime) {
+        mFrameCount = frameCount;
+        mScaledTime = scaledTime;
+        mUnscaledTime = unscaledTime;
+    }
 
 private:
     float mUnscaledDeltaTime = 0;

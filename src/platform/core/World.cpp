@@ -158,6 +158,7 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
     {
         DeferCreateHooks defer(*this);
         root = CloneTree(original, parent, map, pairs);
+        root->mOrigin = original.Handle();
         for (auto& [dst, src] : pairs) {
             const ComponentType* type = ComponentRegistry::Instance().Find(src->mType);
             for (const FieldInfo& f : type->Fields) {
@@ -415,8 +416,20 @@ bool World::ApplyPendingSceneLoad() {
         if (!root->mPersistent && !root->mPrototype) Destroy(*root);
     FlushDestroyed();
     mActiveScene = name;
+    mSceneSerialsBegin = mNextSerial;
     mScenes.at(name)(*this);
+    mSceneSerialsEnd = mNextSerial;
+    if (mAfterSceneLoad) {
+        RunStarts();
+        auto hook = std::move(mAfterSceneLoad);
+        mAfterSceneLoad = nullptr;
+        hook();
+    }
     return true;
+}
+
+bool World::BuiltWithScene(const GameObject& object) const {
+    return object.mCreationSerial >= mSceneSerialsBegin && object.mCreationSerial < mSceneSerialsEnd;
 }
 
 void World::Clear() {

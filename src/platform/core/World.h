@@ -66,7 +66,14 @@ public:
     /// Takes effect at the end of the frame: everything but persistent roots is destroyed,
     /// then the scene is built.
     void LoadScene(const std::string& name);
+    /// Runs once right after the next scene load has built its scene, in the same frame. The
+    /// new scene's start calls are run just before it, so that what it sets stands over what
+    /// they set up (a saved run restored over a fresh scene).
+    void AfterNextSceneLoad(std::function<void()> hook) { mAfterSceneLoad = std::move(hook); }
     const std::string& ActiveSceneName() const { return mActiveScene; }
+    /// Made while the active scene was being built (its own objects and template copies),
+    /// as opposed to made later in play.
+    bool BuiltWithScene(const GameObject& object) const;
     bool SceneLoadPending() const { return !mPendingScene.empty(); }
 
     /// A frozen scene stands still while its UI goes on: per-frame and per-physics-step calls,
@@ -148,6 +155,9 @@ private:
     std::unordered_map<std::string, SceneBuilder> mScenes;
     std::string mActiveScene;
     std::string mPendingScene;
+    std::function<void()> mAfterSceneLoad;
+    std::size_t mSceneSerialsBegin = 0;
+    std::size_t mSceneSerialsEnd = 0;
 };
 
 }  // namespace Brackenholt

@@ -2,6 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/RegisterComponent.h"
+#include "platform/core/SnapshotReader.h"
+#include "platform/core/SnapshotWriter.h"
 #include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -58,6 +60,22 @@ void Rigidbody2D::SetBodyType(RigidbodyType type) {
         mAngularVelocity = 0;
     }
     SettingsChanged();
+}
+
+void Rigidbody2D::WriteState(SnapshotWriter& out) const {
+    out.F32(mVelocity.x);
+    out.F32(mVelocity.y);
+    out.F32(mAngularVelocity);
+}
+
+void Rigidbody2D::ReadState(SnapshotReader& in) {
+    Vec2 velocity;
+    velocity.x = in.F32();
+    velocity.y = in.F32();
+    float angular = in.F32();
+    if (!in.Ok()) return;
+    SetVelocity(velocity);
+    SetAngularVelocity(angular);
 }
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Fields.h"
+#include "platform/core/ISnapshotState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
@@ -14,7 +15,7 @@ enum class RigidbodyType { Dynamic, Kinematic, Static };
 /// A rigid body for the colliders on its object and below it. Its pose is the object's
 /// world pose: moving the object by code teleports the body, and after each physics step
 /// the body's pose is written back. Dynamic bodies never sleep unless SleepingAllowed.
-class Rigidbody2D : public Component, private TransformHook {
+class Rigidbody2D : public Component, public ISnapshotState, private TransformHook {
 public:
     static void DeclareFields(FieldList<Rigidbody2D>& f);
 
@@ -45,6 +46,11 @@ public:
     /// before the last physics step to the one after it (Time::PhysicsInterpolation()).
     Vec2 InterpolatedPosition(float alpha) const;
     float InterpolatedRotation(float alpha) const;
+
+    /// Velocities; the pose is the object's own. A body never brings its object back alone.
+    void WriteState(SnapshotWriter& out) const override;
+    void ReadState(SnapshotReader& in) override;
+    bool KeepsObject() const override { return false; }
 
     void OnCreate() override;
     void OnEnable() override;

@@ -67,7 +67,11 @@ mergeInto(LibraryManager.library, {
     } else {
       settle(true);
     }
-    var flushWhenHidden = function() { BrackenholtSave.flush(); };
+    // The game keeps what must survive the page first (a run in progress), then it is written back.
+    var flushWhenHidden = function() {
+      if (typeof Module !== 'undefined' && Module._brackenholt_page_hidden) Module._brackenholt_page_hidden();
+      BrackenholtSave.flush();
+    };
     window.addEventListener('pagehide', flushWhenHidden);
     document.addEventListener('visibilitychange', function() {
       if (document.visibilityState === 'hidden') flushWhenHidden();

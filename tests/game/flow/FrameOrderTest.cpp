@@ -37,10 +37,11 @@ TEST(FrameOrder, EachStageRunsTheGamesServicesInTheTablesOrder) {
                                 S::TouchJoystick}));
     EXPECT_EQ(engine.StageOrder(EngineStage::PhysicsStep), (std::vector<int>{S::Physics}));
     EXPECT_EQ(engine.StageOrder(EngineStage::LateFrame),
-              (std::vector<int>{S::Ui, S::Renderer, S::RunTracker, S::RunCues, S::ScreenshotEvents}));
+              (std::vector<int>{S::Ui, S::Renderer, S::RunTracker, S::RunKeeper, S::RunCues, S::ScreenshotEvents}));
     EXPECT_EQ(engine.StageOrder(EngineStage::Render), (std::vector<int>{S::Renderer, S::DebugGui}));
     EXPECT_EQ(engine.StageOrder(EngineStage::Shutdown),
-              (std::vector<int>{S::Ui, S::UiFocus, S::Renderer, S::Panels, S::TouchJoystick, S::RunCues}));
+              (std::vector<int>{S::Ui, S::UiFocus, S::Renderer, S::Panels, S::RunKeeper, S::TouchJoystick,
+                                S::RunCues}));
 }
 
 }  // namespace

@@ -109,6 +109,10 @@ TEST(TwoGames, OnOneSaveFolderTheSecondSavesNothingAndTheFirstLosesNoCoin) {
         const Entry& e = kv.second;
         std::vector<Entry> all = store.SnapshotAll();
         auto held = std::find_if(all.begin(), all.end(), [&](const Entry& stored) { return stored.Key == key; });
+        if (e.Type == KeyValueStore::ValueType::None) {  // last deleted (a run kept while it lasted)
+            EXPECT_TRUE(held == all.end()) << key;
+            continue;
+        }
         ASSERT_TRUE(held != all.end()) << key;
         EXPECT_EQ(held->Text, e.Text) << key;
         const bool upgrade = key.rfind("coin_percent_lv", 0) == 0 || key == "exp_percent" || key.rfind("max_hp", 0) == 0;

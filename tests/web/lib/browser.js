@@ -207,7 +207,15 @@ class PageUnderTest {
 
   // Taps the middle of a laid-out screen element, found by its object's name.
   async tapElement(name) {
-    const rect = await this.waitForQuery(`ui:${name}`, (r) => r && r.w > 0 && r.h > 0, `${name} on screen`);
+    let rect = await this.waitForQuery(`ui:${name}`, (r) => r && r.w > 0 && r.h > 0, `${name} on screen`);
+    // A button still sliding into place would be tapped where it was: tap it once it stands still.
+    const same = (a, b) => a && b && a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h;
+    for (let tries = 0; tries < 100; ++tries) {
+      await this.waitForDrawnFrames(2);
+      const again = await this.query(`ui:${name}`);
+      if (same(again, rect)) break;
+      if (again && again.w > 0 && again.h > 0) rect = again;
+    }
     const ratio = await this.pixelRatio();
     await this.tap((rect.x + rect.w / 2) / ratio, (rect.y + rect.h / 2) / ratio);
     return rect;
