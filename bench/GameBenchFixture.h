@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "devtools/CrowdScene.h"
 #include "platform/core/Math.h"
 
 namespace Brackenholt {
 
 class Engine;
-class Random;
 
 namespace GameBench {
 
@@ -28,25 +28,13 @@ std::unique_ptr<Engine> MakeRunScene(std::string& error, const SceneOptions& opt
 /// Destroys the engine and clears the game's static values for the next benchmark.
 void Finish(std::unique_ptr<Engine>& engine);
 
-/// A point at a random angle and distance between `inner` and `outer` from the origin.
-Vec3 InRing(Random& rng, float inner, float outer);
-
-struct EnemyOptions {
-    float Inner = 2.0f, Outer = 30.0f;
-    /// So that every strike hits and nobody dies; off keeps the templates' HP.
-    bool Immortal = true;
-};
-/// `count` enemies in a ring round the hero, the kinds in turn; false with `error` when a
-/// template is missing.
-bool AddEnemies(Engine& engine, int count, const EnemyOptions& options, std::string& error);
-/// `count` pickups in a ring, every `coinEvery`-th a coin and the rest experience.
-bool AddPickups(Engine& engine, int count, int coinEvery, float inner, float outer, std::string& error);
-/// One copy of a template placed and switched on; false when there is no such template.
-bool Place(Engine& engine, const char* templateName, Vec3 at);
-
-/// Every upgrade to its last level (the four weapons unlock on the way), every pairing, the
-/// axe switched on; false when the upgrades or the axe object are missing.
-bool ArmFully(Engine& engine);
+// The crowd's helpers are the game's own, shared with the browser benchmark's crowd mode.
+using CrowdScene::AddEnemies;
+using CrowdScene::AddPickups;
+using CrowdScene::ArmFully;
+using CrowdScene::EnemyOptions;
+using CrowdScene::InRing;
+using CrowdScene::Place;
 
 /// Runs `frames` frames of kFrame.
 void Run(Engine& engine, int frames);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "devtools/AutoPlayer.h"
+#include "devtools/CrowdScene.h"
 #include "devtools/RunTracker.h"
 #include "devtools/ScreenshotEvents.h"
 #include "flow/GameBootstrap.h"
@@ -21,6 +22,7 @@
 #include "platform/app/ExecutableDir.h"
 #include "platform/app/FrameClock.h"
 #include "platform/app/FramePacing.h"
+#include "platform/app/FrameSplitLog.h"
 #include "platform/app/Platform.h"
 #include "platform/app/RestHint.h"
 #include "platform/app/RunCapture.h"
@@ -46,6 +48,8 @@ constexpr int kExitBadContent = 3;
 // A headless run in the browser has no frame rate to keep: it runs this many frames in each
 // of the page's animation frames, so that a long fixed-seed run ends in seconds.
 constexpr int kHeadlessFramesPerHostFrame = 30;
+// The crowd's frame times are kept from here on: the first seconds load and place it.
+constexpr std::uint64_t kBenchWarmUpFrames = 120;
 
 std::uint64_t FreshSeed() {
     std::random_device device;
@@ -158,6 +162,11 @@ private:
         mEngine->RunFrame(dt);
         if (mKillAtFrame && mEngine->FramesRun() >= mKillAtFrame) raise(SIGKILL);
         mReport.AddFrameTime(mClock.MillisecondsSinceBegin());
+        if (mOptions.BenchCrowd) {
+            CrowdScene::DismissChoice(*mEngine);
+            if (mEngine->FramesRun() == kBenchWarmUpFrames) mSplits.Clear();
+        }
+        mSplits.Add(mEngine->LastFrameSplit());
         Pace(dt);
         return true;
     }
@@ -197,10 +206,16 @@ private:
             play.Seed = mSeed;
             engine.AddService(std::make_unique<AutoPlayer>(engine, play));
         }
+        if (mOptions.BenchCrowd && mOptions.Scene.empty()) mOptions.Scene = "Game";
         std::string scene;
         if (!ChooseFirstScene(engine.GetWorld(), mOptions, scene, mExitCode)) return false;
         AddReportSections();
         engine.Boot(scene);
+        if (std::string error; mOptions.BenchCrowd && !CrowdScene::SetUpBenchCrowd(engine, error)) {
+            std::fprintf(stderr, "brackenholt: cannot set up the crowd: %s\n", error.c_str());
+            mExitCode = kExitBadContent;
+            return false;
+        }
         return true;
     }
 
@@ -214,6 +229,8 @@ private:
         });
         RunTracker* runs = mEngine->Service<RunTracker>();
         mReport.AddSection("game", [runs] { return runs->GameJson(); });
+        mReport.AddSection("frame_split", [this] { return mSplits.SummaryJson(); });
+        AddTestQuery(*mEngine, "frame-times", [this] { return mSplits.SummaryJson(); });
         mReport.AddSection("runs", [runs] { return runs->RunsJson(); });
         mReport.AddSection("feel", [runs] { return runs->Feel().Json(); });
         mCapture.AddCheck("game", [runs] { return runs->GameJson(); });
@@ -275,6 +292,7 @@ private:
     RunReport mReport;
     FrameClock mClock;
     FramePacing mPacing;
+    FrameSplitLog mSplits;
     int mExitCode = 0;
 };
 

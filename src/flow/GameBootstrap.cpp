@@ -20,6 +20,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/ElementBinding.h"
 #include "platform/ui/PanelManager.h"
+#include "platform/web/LateMusic.h"
 #include "state/Global.h"
 #include "audio/GameAudio.h"
 #include "ui/UIGamePanel.h"
@@ -60,7 +61,8 @@ std::string CheckNamedContent(Engine& engine) {
             if (!sound->HasClip(name))
                 return fmt::format("{}/sounds/{}.ogg: the game plays this sound, but it is missing or unreadable", dir,
                                    name);
-    if (auto* sound = engine.Service<SoundPlayer>())
+    // Music that arrives after the first frame is checked by the page's tests when it plays.
+    if (auto* sound = kMusicArrivesLater ? nullptr : engine.Service<SoundPlayer>())
         for (const char* track : {MusicTrack::Title, MusicTrack::Run, MusicTrack::Boss})
             if (!sound->HasMusic(track))
                 return fmt::format("{}/music/{}.ogg: the game plays this music, but it is missing or unreadable", dir,

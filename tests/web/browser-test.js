@@ -142,6 +142,29 @@ const gameChecks = [
       await upright.close();
     }
   }],
+  ['the benchmark crowd runs unpaused and times its frames by stage', async (t) => {
+    const crowd = await PageUnderTest.open(t.browser, new URL('?bench-crowd&seed=1', t.url).href, t.outDir,
+                                           `${t.name}-crowd`);
+    try {
+      const times = await crowd.waitForQuery('frame-times', (f) => f && f.frames >= 30, '30 timed frames', 60000);
+      const game = await crowd.query('game');
+      if (game.enemies_alive !== 300) throw new Error(`${game.enemies_alive} enemies, not the crowd's 300`);
+      if (!(game.pickups_alive > 1500)) throw new Error(`only ${game.pickups_alive} of 2000 pickups lie`);
+      if (!(game.run_seconds > 0)) throw new Error('the run stands still: a panel holds the crowd paused');
+      for (const stage of ['update', 'physics', 'draw', 'total']) {
+        const { median, p95 } = times[stage];
+        if (!(Number.isFinite(median) && median >= 0 && p95 >= median)) {
+          throw new Error(`${stage}: median ${median}, p95 ${p95}`);
+        }
+      }
+      if (!(times.physics.p95 > 0 && times.draw.median > 0)) throw new Error(`stages not timed: ${JSON.stringify(times)}`);
+      if (times.total.p95 + 1e-3 < times.physics.p95) throw new Error(`the total is under a part: ${JSON.stringify(times)}`);
+      if (!(await crowd.page.evaluate(() => window.brackenholt.heapBytes()) > 1 << 20)) throw new Error('no heap size');
+      crowd.expectNoConsoleErrors();
+    } finally {
+      await crowd.close();
+    }
+  }],
   ['the start screen plays its music, and every track and sound loaded', async (t) => {
     const sound = await t.waitForQuery('sound', (s) => s && s.music === 'Title', 'the title music');
     t.note(`sound: device ${sound.device}, ${sound.sounds} sounds, tracks ${sound.tracks.join(', ')}`);

@@ -154,6 +154,8 @@ const std::vector<CommandLineOption> kOptions = {
      "a new player who walks in wide circles and takes the first offer", StoreAutoplayStyle},
     {"--window-size", "WxH", "the screen in pixels, of the window or of a headless run (default 1280x720)",
      StoreWindowSize},
+    {"--bench-crowd", "", "start a run held at a crowd for frame measurements (300 enemies, 2000 pickups, every weapon)",
+     [](CommandLineOptions& o, std::string_view) { o.BenchCrowd = true; return std::string(); }},
     {"--record", "FILE", "write the seed, options and input events to FILE",
      [](CommandLineOptions& o, std::string_view v) { return Text(o.RecordFile, v); }},
     {"--replay", "FILE", "play a recording back exactly",

@@ -42,6 +42,7 @@ struct CommandLineOptions {
     /// The window's (and a headless run's) screen in pixels; unset for the default.
     std::optional<int> WindowWidth;
     std::optional<int> WindowHeight;
+    bool BenchCrowd = false;
     std::string RecordFile;
     std::string ReplayFile;
     bool ShowHelp = false;

@@ -71,7 +71,7 @@ std::vector<std::filesystem::path> FilesWithExtension(const std::string& folder,
 
 ClipSoundPlayer::ClipSoundPlayer(std::unique_ptr<AudioBackend> backend, const Time& time,
                                  const std::string& clipFolder, const std::string& musicFolder)
-    : mBackend(std::move(backend)), mTime(time) {
+    : mBackend(std::move(backend)), mTime(time), mMusicFolder(musicFolder) {
     LoadClips(clipFolder);
     LoadMusic(musicFolder);
 }
@@ -106,6 +106,7 @@ void ClipSoundPlayer::LoadClips(const std::string& folder) {
 void ClipSoundPlayer::LoadMusic(const std::string& folder) {
     for (const auto& file : FilesWithExtension(folder, ".ogg")) {
         const std::string name = file.stem().string();
+        if (mTracks.count(Folded(name))) continue;
         const int id = mBackend->LoadMusic(name, file.string());
         if (id >= 0) mTracks[Folded(name)] = {name, id};
     }
@@ -174,6 +175,7 @@ int ClipSoundPlayer::Takes(const std::string& name) const {
 }
 
 bool ClipSoundPlayer::PlayMusic(const std::string& name) {
+    mWantedMusic = name;
     auto found = mTracks.find(Folded(name));
     if (found == mTracks.end()) return false;
     if (mMusic == found->second.first) return true;
@@ -184,7 +186,13 @@ bool ClipSoundPlayer::PlayMusic(const std::string& name) {
 
 bool ClipSoundPlayer::HasMusic(const std::string& name) const { return mTracks.count(Folded(name)) > 0; }
 
+void ClipSoundPlayer::LoadArrivedMusic() {
+    LoadMusic(mMusicFolder);
+    if (!mWantedMusic.empty() && Folded(mMusic) != Folded(mWantedMusic)) PlayMusic(mWantedMusic);
+}
+
 void ClipSoundPlayer::StopMusic() {
+    mWantedMusic.clear();
     if (mMusic.empty()) return;
     mMusic.clear();
     mBackend->StopMusic();

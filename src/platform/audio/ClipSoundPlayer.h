@@ -45,6 +45,9 @@ public:
     bool HasMusic(const std::string& name) const override;
     /// The loaded tracks' names, sorted.
     std::vector<std::string> MusicNames() const;
+    /// Loads the tracks that came into the music folder since (the browser fetches them after
+    /// the first frame) and starts the one last asked for if it was missing until now.
+    void LoadArrivedMusic();
     /// How many takes the sound has (0 when unknown).
     int Takes(const std::string& name) const;
 
@@ -73,6 +76,8 @@ private:
     std::optional<RepeatWindow> mWindow;
     std::map<std::string, std::pair<std::string, int>> mTracks;  // by lower-case name: name, id
     std::string mMusic;
+    std::string mMusicFolder;
+    std::string mWantedMusic;  // asked for by PlayMusic, playing or still to arrive
 };
 
 }  // namespace Brackenholt

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Brackenholt {
@@ -32,6 +33,14 @@ public:
 
 private:
     float NextGain(float needed);
+    /// The least need of the last mLength + 1 frames, this one's included.
+    float HeldNeed(float needed);
+
+    // A need and the frame it came in.
+    struct Need {
+        std::uint64_t Frame;
+        float Gain;
+    };
 
     int mChannels;
     float mHeadroom;
@@ -39,8 +48,12 @@ private:
     float mRelease;          // per-frame step of the gain's recovery towards 1
     std::size_t mLength;     // look-ahead in frames
     std::vector<float> mDelay;   // mLength frames of delayed input, interleaved
-    std::vector<float> mNeeded;  // the gain each of the last mLength + 1 frames needs
-    std::size_t mNeedAt = 0;
+    // The needs that can still be the window's least, oldest first, in a ring: each is less
+    // than those before it, so the first is the least. O(1) a frame, where a scan of the window
+    // cost the browser's main thread an eighth of its time.
+    std::vector<Need> mNeeds;
+    std::size_t mNeedsFirst = 0, mNeedsCount = 0;
+    std::uint64_t mFrame = 0;
     std::vector<float> mHeld;    // the released gains averaged into the output gain
     std::size_t mAt = 0;
     double mHeldSum;

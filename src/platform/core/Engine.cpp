@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include <chrono>
+
 #include "platform/core/Assert.h"
 
 namespace Brackenholt {
@@ -8,6 +10,11 @@ namespace {
 Engine* gCurrent = nullptr;
 // Past this many steps in one frame the simulation falls behind rather than stalling.
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+double NowMs() {
+    using Ms = std::chrono::duration<double, std::milli>;
+    return Ms(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
 Engine::Engine(std::uint64_t seed) : mRandom(seed), mWorld(this), mPrevious(gCurrent) { gCurrent = this; }
@@ -38,9 +45,11 @@ void Engine::Boot(const std::string& firstScene) {
 void Engine::RunFrame(float unscaledDeltaTime) {
     mTime.BeginFrame(unscaledDeltaTime, mFramesRun == 0);
     ++mFramesRun;
+    const double frameStart = NowMs();
 
     // 1. input
     for (auto& e : mServices) e.Service->BeginFrame(*this);
+    const double physicsStart = NowMs();
 
     // 2. physics: fixed steps of scaled time; contacts are delivered inside each step's
     //    hook, then the per-physics-step calls run. A frozen scene takes no steps, and
@@ -60,6 +69,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
         }
     }
     mTime.SetPhysicsInterpolation(static_cast<float>(mPhysicsAccumulator / Time::FixedDeltaTime));
+    const double physicsEnd = NowMs();
 
     // 3. start calls, then per-frame calls
     mWorld.RunStarts();
@@ -76,7 +86,12 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     mWorld.ApplyPendingSceneLoad();
 
     // 6. draw
+    const double drawStart = NowMs();
     for (auto& e : mServices) e.Service->Render(*this);
+    const double frameEnd = NowMs();
+    mLastSplit.PhysicsMs = physicsEnd - physicsStart;
+    mLastSplit.DrawMs = frameEnd - drawStart;
+    mLastSplit.UpdateMs = (physicsStart - frameStart) + (drawStart - physicsEnd);
 }
 
 std::vector<int> Engine::StageOrder(EngineStage stage) const {

@@ -9,6 +9,7 @@
 #include "platform/core/ActionScheduler.h"
 #include "platform/core/AssetLibrary.h"
 #include "platform/core/EngineService.h"
+#include "platform/core/FrameSplit.h"
 #include "platform/core/LayerTable.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
@@ -84,6 +85,8 @@ public:
     bool QuitRequested() const { return mQuit; }
     /// Frames run so far by RunFrame.
     std::uint64_t FramesRun() const { return mFramesRun; }
+    /// The last frame's time by stage; it only measures and never changes what runs.
+    const FrameSplit& LastFrameSplit() const { return mLastSplit; }
     /// Scaled time not yet taken by a physics step; saved with a run so that its steps fall
     /// on the same frames after a restore.
     double PhysicsAccumulator() const { return mPhysicsAccumulator; }
@@ -127,6 +130,7 @@ private:
     std::function<void()> mStartupHook;
     double mPhysicsAccumulator = 0;
     std::uint64_t mFramesRun = 0;
+    FrameSplit mLastSplit;
     bool mQuit = false;
     Engine* mPrevious = nullptr;
 };

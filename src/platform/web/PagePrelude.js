@@ -3,7 +3,7 @@
 (function() {
   // Only options that make sense from an address; anything else in it is ignored.
   var allowed = {'autoplay': false, 'autoplay-shop': false, 'seed': true, 'difficulty': true, 'scene': true,
-                 'headless': false, 'frames': true};
+                 'headless': false, 'frames': true, 'bench-crowd': false};
   var args = Module['arguments'] || [];
   if (typeof location !== 'undefined' && location.search.length > 1) {
     location.search.substring(1).split('&').forEach(function(part) {
@@ -31,6 +31,40 @@
     if (typeof BrackenholtSave === 'undefined') return null;
     return {completed: BrackenholtSave.flushes, pending: BrackenholtSave.busy || BrackenholtSave.again,
             ready: BrackenholtSave.ready};
+  };
+  // For the browser benchmark: the size of the program's memory, in bytes.
+  page.heapBytes = function() {
+    return typeof wasmMemory !== 'undefined' && wasmMemory ? wasmMemory.buffer.byteLength : null;
+  };
+  // Once the game has drawn its first frame: Module.onFirstFrame, and the music's package
+  // (Module.musicPackage), which would otherwise hold up the first load on a slow network.
+  var fetchMusic = function() {
+    var monitor = Module['monitorRunDependencies'];
+    Module['monitorRunDependencies'] = function(left) {
+      if (monitor) monitor(left);
+      if (left === 0 && !page.musicArrived) {
+        page.musicArrived = true;
+        Module['ccall']('brackenholt_music_arrived', null, [], []);
+      }
+    };
+    var script = document.createElement('script');
+    script.src = Module['musicPackage'];
+    script.onerror = function() { console.warn('brackenholt: the music could not be loaded'); };
+    document.body.appendChild(script);
+  };
+  var afterFirstFrame = function() {
+    var scene = page.query('scene');
+    if (!scene || !(scene.frames > 0)) {
+      setTimeout(afterFirstFrame, 100);
+      return;
+    }
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
+    if (Module['musicPackage']) fetchMusic();
+  };
+  var initialised = Module['onRuntimeInitialized'];
+  Module['onRuntimeInitialized'] = function() {
+    if (initialised) initialised();
+    if (Module['musicPackage'] || Module['onFirstFrame']) setTimeout(afterFirstFrame, 0);
   };
   // The game writes only diagnostics to stderr: in the browser they are errors.
   if (!Module['printErr']) Module['printErr'] = function(text) { console.error(text); };

@@ -43,6 +43,32 @@ set(BRACKENHOLT_WEB_LINK_RESPONSE "${PROJECT_BINARY_DIR}/web-link-flags.rsp")
 file(WRITE "${BRACKENHOLT_WEB_LINK_RESPONSE}"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
 
+# Code that runs at start-up, on a menu or once a run, is compiled for size; the frame's own
+# work (the core, physics, drawing, the arena and its weapons) stays at -O3, where -Os
+# costs the crowd's frame about two thirds more time.
+set(BRACKENHOLT_WEB_SIZE_FOLDERS
+  "platform/app;platform/audio;platform/content;platform/debug;platform/store;platform/web;flow;progression;ui;settings;devtools;state;audio;controls"
+  CACHE STRING "Source folders below src/ that the web build compiles with -Os")
+
+function(brackenholt_web_size_folders)
+  foreach(lib brackenholt_game brackenholt_platform)
+    get_target_property(sources ${lib} SOURCES)
+    get_target_property(dir ${lib} SOURCE_DIR)
+    set(cold)
+    foreach(src ${sources})
+      file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/src" "${src}")
+      foreach(folder ${BRACKENHOLT_WEB_SIZE_FOLDERS})
+        if(rel MATCHES "^${folder}/")
+          list(APPEND cold "${src}")
+        endif()
+      endforeach()
+    endforeach()
+    if(cold)
+      set_source_files_properties(${cold} DIRECTORY "${dir}" PROPERTIES COMPILE_OPTIONS "-Os")
+    endif()
+  endforeach()
+endfunction()
+
 # brackenholt_web_page(TARGET PAGE): links TARGET as <output>/TARGET.js + .wasm + .data with
 # the content and the font packed in, next to a copy of the PAGE (html) as index.html.
 function(brackenholt_web_page target page)
@@ -52,6 +78,8 @@ function(brackenholt_web_page target page)
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${out}" SUFFIX ".js")
   target_link_options(${target} PRIVATE
+    # wasm-opt for size: about 19 KB less gzip, with no slower frame measured.
+    -Os
     -fwasm-exceptions
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1
@@ -65,6 +93,8 @@ function(brackenholt_web_page target page)
     # The native content folder is also a CMake build folder.
     "SHELL:--exclude-file */CMakeFiles"
     "SHELL:--exclude-file */cmake_install.cmake"
+    # The music comes after the first frame, as a package of its own (below).
+    "SHELL:--exclude-file */music"
     "SHELL:--preload-file ${BRACKENHOLT_WEB_FONT}@/fonts/game-font.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${BRACKENHOLT_WEB_DIR}/BrowserLibrary.js" "${BRACKENHOLT_WEB_DIR}/PagePrelude.js" "${BRACKENHOLT_WEB_FONT}")
@@ -73,4 +103,16 @@ function(brackenholt_web_page target page)
   list(FILTER content_files EXCLUDE REGEX "/CMakeFiles/|/cmake_install\\.cmake$")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files})
   configure_file("${page}" "${out}/index.html" COPYONLY)
+  if(target STREQUAL "brackenholt")
+    # The page fetches this package once the game shows its first frame (PagePrelude.js).
+    file(GLOB music_files CONFIGURE_DEPENDS "${BRACKENHOLT_WEB_CONTENT}/music/*")
+    add_custom_command(OUTPUT "${out}/brackenholt-music.data" "${out}/brackenholt-music.js"
+      COMMAND python3 "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py" "${out}/brackenholt-music.data"
+              --preload "${BRACKENHOLT_WEB_CONTENT}/music@/content/music" --no-node
+              "--js-output=${out}/brackenholt-music.js"
+      DEPENDS ${music_files}
+      VERBATIM)
+    add_custom_target(brackenholt_music DEPENDS "${out}/brackenholt-music.data" "${out}/brackenholt-music.js")
+    add_dependencies(${target} brackenholt_music)
+  endif()
 endfunction()

@@ -103,12 +103,13 @@ TEST(CommandLine, HelpAndVersionPrintToStdoutAndExitZero) {
 
 TEST(CommandLine, TheRunAndToolOptionsParse) {
     CommandLineResult r =
-        CommandLine::Parse(Args{"--autoplay", "--autoplay-shop", "--runs", "3", "--difficulty", "2", "--screenshot",
+        CommandLine::Parse(Args{"--autoplay", "--autoplay-shop", "--bench-crowd", "--runs", "3", "--difficulty", "2", "--screenshot",
                                 "10:a.png", "--screenshot=0:dir/b:c.png", "--record", "rec", "--replay", "rep"});
     ASSERT_TRUE(r.Run) << r.Stderr;
     const CommandLineOptions& o = r.Options;
     EXPECT_TRUE(o.Autoplay);
     EXPECT_TRUE(o.AutoplayShop);
+    EXPECT_TRUE(o.BenchCrowd);
     EXPECT_EQ(o.Runs, 3);
     EXPECT_EQ(o.Difficulty, 2);
     ASSERT_EQ(o.Screenshots.size(), 2u);
@@ -186,7 +187,8 @@ TEST(CommandLine, TheTableHoldsEveryOptionOfTheGame) {
                                          "--data-dir", "--content-dir", "--report", "--version",  "--help",
                                          "--screenshot", "--runs",     "--autoplay", "--difficulty",
                                          "--autoplay-shop", "--record", "--replay", "--screenshot-on",
-                                         "--autoplay-style", "--window-size"};
+                                         "--autoplay-style", "--window-size",
+                                         "--bench-crowd"};
     std::vector<std::string> table;
     for (const CommandLineOption& o : CommandLine::Table()) table.emplace_back(o.Name);
     std::sort(expected.begin(), expected.end());

@@ -98,6 +98,27 @@ TEST(OutputLimiterTest, QuietSoundComesOutAsItWentInWithTheHeadroomApplied) {
     EXPECT_NEAR(limiter.PeakIn(), 0.8f * headroom, 1e-3f);
 }
 
+TEST(OutputLimiterTest, ALoneLoudFrameMeetsTheCeilingWithTheGainRampingDownBeforeItAndHeldAfter) {
+    const std::size_t delay = static_cast<std::size_t>(0.0015f * kRate);
+    for (std::size_t at : {std::size_t{0}, delay - 1, delay, 5 * delay + 3}) {
+        SCOPED_TRACE(at);
+        OutputLimiter limiter(kRate, 2, OutputLimiter::Settings{0, -1, 0.0015f, 10.0f});
+        std::vector<float> samples((at + 4 * delay) * 2, 0.5f);  // stereo frames
+        samples[at * 2] = 4.0f;
+        Limit(limiter, samples);
+        const float ceiling = limiter.Ceiling();
+        auto left = [&samples](std::size_t frame) { return samples[frame * 2]; };
+        EXPECT_FLOAT_EQ(left(at + delay), ceiling) << "the loud frame leaves with its own need in force";
+        // The need holds for the whole look-ahead after it, and the slow release keeps it low.
+        for (std::size_t n = at + delay + 1; n < at + 2 * delay; ++n) {
+            EXPECT_LT(left(n), 0.5f * ceiling / 4.0f * 1.01f) << n;
+        }
+        if (at >= 1) {
+            EXPECT_LT(left(at + delay - 1), 0.5f) << "the ramp down begins before the loud frame";
+        }
+    }
+}
+
 TEST(VolumeCurveTest, EvenStepsAreEvenInDecibels) {
     struct Row {
         float Position;

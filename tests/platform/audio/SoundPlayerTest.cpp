@@ -296,5 +296,32 @@ TEST(SoundPlayerMusicTest, OneTrackLoopsUntilAnotherOrAStopAndIsRecordedAsMusic)
     EXPECT_EQ(log->PlayedNames(), std::vector<std::string>{"Hit"}) << "a track is no sound's play";
 }
 
+TEST(SoundPlayerMusicTest, TracksThatArriveLaterPlayWhenAskedForBeforeAndNotOnceStopped) {
+    ClipFolder music({"Title"}, ".ogg");
+    Time time;
+    time.BeginFrame(1.0f / 60, true);
+    auto recorder = std::make_unique<RecordingAudio>(time);
+    RecordingAudio* log = recorder.get();
+    ClipSoundPlayer player(std::move(recorder), time, "", music.Path());
+    EXPECT_TRUE(player.PlayMusic("Title"));
+    EXPECT_FALSE(player.PlayMusic("Run"));  // not there yet: Title goes on, Run is still wanted
+    EXPECT_EQ(player.CurrentMusic(), "Title");
+
+    std::ofstream(fs::path(music.Path()) / "Run.ogg");
+    std::ofstream(fs::path(music.Path()) / "Boss.ogg");
+    player.LoadArrivedMusic();
+    EXPECT_EQ(player.MusicNames(), (std::vector<std::string>{"Boss", "Run", "Title"}));
+    EXPECT_EQ(player.CurrentMusic(), "Run");
+    player.LoadArrivedMusic();  // nothing new: no track loads twice, nothing restarts
+
+    player.StopMusic();
+    player.LoadArrivedMusic();
+    EXPECT_EQ(player.CurrentMusic(), "") << "a stop also forgets the track asked for";
+    std::vector<std::pair<Kind, std::string>> seen;
+    for (const SoundRecord& r : log->Records()) seen.emplace_back(r.What, r.Name);
+    EXPECT_EQ(seen, (std::vector<std::pair<Kind, std::string>>{
+                        {Kind::MusicStarted, "Title"}, {Kind::MusicStarted, "Run"}, {Kind::MusicStopped, "Run"}}));
+}
+
 }  // namespace
 }  // namespace Brackenholt

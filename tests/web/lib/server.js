@@ -3,6 +3,7 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const zlib = require('zlib');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -10,14 +11,22 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.ogg': 'audio/ogg',
   '.json': 'application/json',
   '.webmanifest': 'application/manifest+json',
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// `missing` hears of every request for a file that is not there.
-function serveFolder(root, missing = () => {}) {
+// `missing` hears of every request for a file that is not there. With `gzip` the files go
+// compressed to a browser that accepts it, as a web server in front of the game sends them.
+// `sent` hears of every file served, with the bytes sent, including the service worker's fetches.
+function serveFolder(root, missing = () => {}, { gzip = false, sent = () => {} } = {}) {
   const rootPath = path.resolve(root);
+  const compressed = new Map();
+  const squeeze = (file, body) => {
+    if (!compressed.has(file)) compressed.set(file, zlib.gzipSync(body, { level: 9 }));
+    return compressed.get(file);
+  };
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     let file = path.resolve(rootPath, '.' + decodeURIComponent(url.pathname));
@@ -32,11 +41,16 @@ function serveFolder(root, missing = () => {}) {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
         return;
       }
-      response.writeHead(200, {
+      const headers = {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-store',
-      });
-      response.end(body);
+      };
+      if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        body = squeeze(file, body);
+        headers['Content-Encoding'] = 'gzip';
+      }
+      response.writeHead(200, headers);
+      response.end(body, () => sent(url.pathname, body.length, Date.now()));
     });
   });
   return new Promise((resolve, reject) => {
