@@ -273,16 +273,32 @@ const gameChecks = [
   }],
   ['a run whose page is closed is continued from the start screen where it stood', async (t) => {
     await t.waitForQuery('scene', (s) => s && s.name === 'Game', 'a run in progress');
-    // A choice on screen is not kept (its offers were drawn): answer it first.
-    for (const [panel, button] of [['ExpUpgradePanel', 'BtnExpUpgradeItemTemplate'], ['TreasureChestPanel', 'BtnSure']]) {
-      if (await t.query(`ui:${panel}`)) {
-        await t.tapElement(button);
-        await t.waitForQuery(`ui:${panel}`, (r) => r === null, `the ${panel} to close`);
+    // The earlier checks leave the hero standing still, and a hero who never moves may fall:
+    // then this check plays a run of its own.
+    if ((await t.query('game')).open_panels.includes('UIGameOverPanel')) {
+      await t.reload();
+      await t.waitForQuery('scene', (s) => s && s.name === 'GameStart', 'the start screen');
+      await t.tapElement('BtnStartGame');
+      await t.waitForQuery('scene', (s) => s && s.name === 'Game', 'a new run');
+    }
+    // A choice on screen is not kept (its offers were drawn): answer it first. Levels come every
+    // few seconds, so one may open just before the page is hidden; then answer it and hide again.
+    for (let tries = 0; ; ++tries) {
+      for (const [panel, button] of [['ExpUpgradePanel', 'BtnExpUpgradeItemTemplate'], ['TreasureChestPanel', 'BtnSure']]) {
+        if (await t.query(`ui:${panel}`)) {
+          await t.tapElement(button);
+          await t.waitForQuery(`ui:${panel}`, (r) => r === null, `the ${panel} to close`);
+        }
+      }
+      // Hidden, the page keeps the run and pauses it: it stands still at what was kept.
+      await t.hideFor(500);
+      try {
+        await t.waitForQuery('ui:BtnResume', (r) => r && r.w > 0, 'the pause overlay', 3000);
+        break;
+      } catch (e) {
+        if (tries >= 5) throw new Error(`${e.message}; the game: ${JSON.stringify(await t.query('game'))}`);
       }
     }
-    // Hidden, the page keeps the run and pauses it: it stands still at what was kept.
-    await t.hideFor(500);
-    await t.waitForQuery('ui:BtnResume', (r) => r && r.w > 0, 'the pause overlay');
     const left = await t.query('game');
     await waitForWriteBack(t);
     await t.reload();
