@@ -24,7 +24,8 @@ int GemGlint::Draw(RenderContext& ctx, const World& world, double seconds, bool 
     float peak = reducedFlashing ? 0.45f : 0.95f;
     int drawn = 0;
     for (const Exp* gem : world.FindAll<Exp>()) {
-        float s = Strength(reinterpret_cast<std::uintptr_t>(gem) >> 4, seconds);
+        // Keyed by creation, not by address: the heap differs from run to run, the picture must not.
+        float s = Strength(gem->Object().CreationSerial(), seconds);
         if (s <= 0.05f) continue;
         Vec3 p = gem->Object().Position();
         Vec2 at = view.WorldToScreen({p.x + 0.1f, p.y + 0.12f});

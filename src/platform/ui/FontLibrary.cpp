@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -119,7 +120,18 @@ Glyph FontFace::Render(std::uint32_t codepoint) {
         SDL_FreeSurface(surface);
         return g;
     }
-    int w = ink.W, h = ink.H;
+    g = Store(static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(ink.Y) * surface->pitch +
+                  static_cast<std::size_t>(ink.X) * 4,
+              surface->pitch, ink.W, ink.H);
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    g.Advance = advance;
+    g.OffsetX = ink.X;
+    g.OffsetY = ink.Y;
+    return g;
+}
+
+Glyph FontFace::Store(const std::uint8_t* pixels, int pitch, int w, int h) {
     if (mPages.empty() || mPages.back().ShelfX + w + 1 > kPageSize) {
         if (!mPages.empty()) {
             Page& p = mPages.back();
@@ -130,23 +142,58 @@ Glyph FontFace::Render(std::uint32_t codepoint) {
     }
     if (mPages.empty() || mPages.back().ShelfY + h + 1 > kPageSize) mPages.push_back(Page{Image(kPageSize, kPageSize)});
     Page& page = mPages.back();
-    for (int y = 0; y < h; ++y) {
-        const auto* src = static_cast<const std::uint8_t*>(surface->pixels) +
-                          static_cast<std::size_t>(ink.Y + y) * surface->pitch + static_cast<std::size_t>(ink.X) * 4;
-        std::memcpy(page.Pixels.At(page.ShelfX, page.ShelfY + y), src, static_cast<std::size_t>(w) * 4);
-    }
-    SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(page.Pixels.At(page.ShelfX, page.ShelfY + y), pixels + static_cast<std::size_t>(y) * pitch,
+                    static_cast<std::size_t>(w) * 4);
+    Glyph g;
     g.Page = static_cast<int>(mPages.size()) - 1;
     g.X = page.ShelfX;
     g.Y = page.ShelfY;
     g.W = w;
     g.H = h;
-    g.OffsetX = ink.X;
-    g.OffsetY = ink.Y;
     page.ShelfX += w + 1;
     page.ShelfH = std::max(page.ShelfH, h);
     ++page.Version;
+    return g;
+}
+
+const Glyph& FontFace::GetOutline(std::uint32_t codepoint, int spreadX, int spreadY) {
+    spreadX = std::clamp(spreadX, 0, kMaxOutlineSpread);
+    spreadY = std::clamp(spreadY, 0, kMaxOutlineSpread);
+    const std::uint64_t key = (static_cast<std::uint64_t>(codepoint) << 16) |
+                              (static_cast<std::uint64_t>(spreadX) << 8) | static_cast<std::uint64_t>(spreadY);
+    auto it = mOutlines.find(key);
+    if (it != mOutlines.end()) return it->second;
+    return mOutlines.emplace(key, RenderOutline(GetGlyph(codepoint), spreadX, spreadY)).first->second;
+}
+
+Glyph FontFace::RenderOutline(const Glyph& fill, int sx, int sy) {
+    Glyph g;
+    g.Advance = fill.Advance;
+    if (fill.W == 0 || fill.H == 0) return g;
+    // The four copies of the glyph moved diagonally, laid over one another as blending them
+    // one by one in one colour would: cover = 1 - the product of what each leaves uncovered.
+    const int w = fill.W + 2 * sx, h = fill.H + 2 * sy;
+    const Image& page = mPages[static_cast<std::size_t>(fill.Page)].Pixels;
+    auto cover = [&](int x, int y) -> float {
+        if (x < 0 || y < 0 || x >= fill.W || y >= fill.H) return 0.0f;
+        return static_cast<float>(page.At(fill.X + x, fill.Y + y)[3]) / 255.0f;
+    };
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // Pixel (x, y) of the outline is pixel (x - sx -+ sx, y - sy -+ sy) of the glyph.
+            float clear = (1 - cover(x, y)) * (1 - cover(x - 2 * sx, y)) * (1 - cover(x, y - 2 * sy)) *
+                          (1 - cover(x - 2 * sx, y - 2 * sy));
+            std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround((1 - clear) * 255.0f));
+        }
+    }
+    g = Store(pixels.data(), w * 4, w, h);
+    g.Advance = fill.Advance;
+    g.OffsetX = fill.OffsetX - sx;
+    g.OffsetY = fill.OffsetY - sy;
     return g;
 }
 

@@ -30,6 +30,11 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     const Glyph& GetGlyph(std::uint32_t codepoint);
+    /// The glyph's outline: four copies of it moved by (+-spreadX, +-spreadY) pixels and laid
+    /// together in white, in the same pages, so an outlined glyph is drawn as two quads.
+    /// Spreads beyond kMaxOutlineSpread are cut to it.
+    const Glyph& GetOutline(std::uint32_t codepoint, int spreadX, int spreadY);
+    static constexpr int kMaxOutlineSpread = 64;
     int LineHeight() const { return mLineHeight; }
     int Ascent() const { return mAscent; }
     int PixelSize() const { return mPixelSize; }
@@ -46,6 +51,9 @@ private:
         std::uint32_t Version = 1;
     };
     Glyph Render(std::uint32_t codepoint);
+    Glyph RenderOutline(const Glyph& fill, int spreadX, int spreadY);
+    // Copies `w` x `h` RGBA pixels into the pages; the glyph's box there, offsets left to the caller.
+    Glyph Store(const std::uint8_t* pixels, int pitch, int w, int h);
 
     void* mFont;  // TTF_Font, owned
     int mPixelSize;
@@ -53,6 +61,7 @@ private:
     int mAscent = 0;
     std::vector<Page> mPages;
     std::unordered_map<std::uint32_t, Glyph> mGlyphs;
+    std::unordered_map<std::uint64_t, Glyph> mOutlines;  // by code point and spreads
 };
 
 /// The game's fonts by name. "fusion-pixel" (and any name not otherwise known) is the CJK

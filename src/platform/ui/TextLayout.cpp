@@ -123,7 +123,7 @@ Rect InkOf(const std::vector<GlyphQuad>& quads) {
 
 }  // namespace
 
-TextLayoutResult LayoutText(FontLibrary& fonts, const Text& text, const Rect& rect, float scale) {
+TextLayoutResult LayoutText(FontLibrary& fonts, const Text& text, const Rect& rect, float scale, Vec2 outline) {
     TextLayoutResult result;
     int pixelSize = std::max(4, static_cast<int>(std::lround(static_cast<float>(text.FontSize) * scale)));
     FontFace* regular = fonts.Face(text.Font, pixelSize, text.Bold);
@@ -139,15 +139,25 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const Text& text, const Rect& re
     // Pixels from the rectangle's top down to the block's top.
     float top = Aligned(text.Alignment / 3, rect.h * scale, blockHeight);
     float widest = 0;
+    const bool outlined = outline.x != 0 || outline.y != 0;
+    // The outline is baked into glyph images at whole pixels of the font's raster.
+    const int spreadX = static_cast<int>(std::lround(std::abs(outline.x) * scale));
+    const int spreadY = static_cast<int>(std::lround(std::abs(outline.y) * scale));
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const Line& l = lines[li];
         widest = std::max(widest, l.Width);
         float left = Aligned(text.Alignment % 3, rect.w * scale, l.Width);
         float lineTop = top + lineHeight * static_cast<float>(li);
-        for (const Placed& p : l.Glyphs)
-            if (p.G->W != 0 && p.G->H != 0) result.Quads.push_back(QuadOf(p, left, lineTop, rect, scale));
+        for (const Placed& p : l.Glyphs) {
+            if (p.G->W == 0 || p.G->H == 0) continue;
+            result.Quads.push_back(QuadOf(p, left, lineTop, rect, scale));
+            if (!outlined) continue;
+            Placed ring = p;
+            ring.G = &p.Face->GetOutline(p.Codepoint, spreadX, spreadY);
+            result.OutlineQuads.push_back(QuadOf(ring, left, lineTop, rect, scale));
+        }
     }
-    result.Ink = InkOf(result.Quads);
+    result.Ink = InkOf(result.OutlineQuads.empty() ? result.Quads : result.OutlineQuads);
     result.Lines = static_cast<int>(lines.size());
     result.Size = {widest / scale, blockHeight / scale};
     return result;

@@ -27,16 +27,20 @@ struct GlyphQuad {
 
 struct TextLayoutResult {
     std::vector<GlyphQuad> Quads;
+    /// With an outline asked for: each glyph's outline image, one quad a glyph, drawn under Quads.
+    std::vector<GlyphQuad> OutlineQuads;
     int Lines = 0;
     /// The size the text takes, in canvas units.
     Vec2 Size{};
-    /// The rectangle the quads cover (empty when there are none), so a text can be culled whole.
+    /// The rectangle the quads and their outlines cover (empty when there are none), so a text can be culled whole.
     Rect Ink{};
 };
 
 /// Lays a text out in its rectangle: rich-text runs, line breaks, wrapping at the width
 /// (between words for spaced scripts, anywhere in CJK), and the text's alignment. The
 /// font is rasterised at FontSize × scale pixels, so it stays crisp at any screen size.
-TextLayoutResult LayoutText(FontLibrary& fonts, const Text& text, const Rect& rect, float scale);
+/// A non-zero `outline` (canvas units each way, as an Outline's EffectDistance) adds the
+/// glyphs' outline quads.
+TextLayoutResult LayoutText(FontLibrary& fonts, const Text& text, const Rect& rect, float scale, Vec2 outline = {});
 
 }  // namespace Brackenholt

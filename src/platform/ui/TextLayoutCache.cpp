@@ -6,14 +6,14 @@
 namespace Brackenholt {
 
 bool TextLayoutCache::Matches(const Key& k, const Text& text, const std::string& shown, const Rect& rect,
-                              float scale) {
-    return k.FontSize == text.FontSize && k.Alignment == text.Alignment && k.RichText == text.RichText &&
+                              float scale, Vec2 outline) {
+    return k.Outline.x == outline.x && k.Outline.y == outline.y && k.FontSize == text.FontSize && k.Alignment == text.Alignment && k.RichText == text.RichText &&
            k.Wrap == text.Wrap && k.Bold == text.Bold && k.LineSpacing == text.LineSpacing && k.Scale == scale &&
            k.Area.x == rect.x && k.Area.y == rect.y && k.Area.w == rect.w && k.Area.h == rect.h &&
            k.Shown == shown && k.Font == text.Font;
 }
 
-const TextLayoutResult& TextLayoutCache::Get(const Text& text, const Rect& rect, float scale) {
+const TextLayoutResult& TextLayoutCache::Get(const Text& text, const Rect& rect, float scale, Vec2 outline) {
     // The translation is part of the key, so a change of language lays the text out again.
     const std::string& shown = Localization::ForDrawing(text.Value);
     Entry& e = mEntries[&text];
@@ -21,10 +21,10 @@ const TextLayoutResult& TextLayoutCache::Get(const Text& text, const Rect& rect,
         e.Frame = mFrame;
         ++mUsed;
     }
-    if (e.Valid && Matches(e.K, text, shown, rect, scale)) return e.Result;
+    if (e.Valid && Matches(e.K, text, shown, rect, scale, outline)) return e.Result;
     e.K = Key{shown, text.Font, text.FontSize, text.Alignment, text.RichText, text.Wrap, text.Bold,
-              text.LineSpacing, rect, scale};
-    e.Result = LayoutText(mFonts, text, rect, scale);
+              text.LineSpacing, rect, scale, outline};
+    e.Result = LayoutText(mFonts, text, rect, scale, outline);
     e.Valid = true;
     ++mLayoutsMade;
     return e.Result;

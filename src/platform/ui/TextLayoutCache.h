@@ -9,7 +9,7 @@ namespace Brackenholt {
 
 /// Keeps each text's layout from frame to frame: a text is laid out again only when what
 /// the layout reads changed (the string as shown, font, size, weight, rich-text and wrap
-/// switches, alignment, line spacing, the rectangle or the scale). Colour is not part of
+/// switches, alignment, line spacing, the rectangle, the scale or the outline's distance). Colour is not part of
 /// it; it is applied when drawing. Entries of texts not asked for in a frame are dropped.
 class TextLayoutCache {
 public:
@@ -17,7 +17,7 @@ public:
 
     /// The layout of `text` in `rect` at `scale`, as LayoutText gives it; valid until the
     /// next call of Get or EndFrame.
-    const TextLayoutResult& Get(const Text& text, const Rect& rect, float scale);
+    const TextLayoutResult& Get(const Text& text, const Rect& rect, float scale, Vec2 outline = {});
     /// Forgets the entries not asked for since the last EndFrame.
     void EndFrame();
     void Clear() { mEntries.clear(); }
@@ -36,6 +36,7 @@ private:
         float LineSpacing = 0;
         Rect Area{};
         float Scale = 0;
+        Vec2 Outline{};
     };
     struct Entry {
         Key K;
@@ -43,7 +44,8 @@ private:
         std::uint64_t Frame = 0;  // the last frame it was asked for
         bool Valid = false;
     };
-    static bool Matches(const Key& k, const Text& text, const std::string& shown, const Rect& rect, float scale);
+    static bool Matches(const Key& k, const Text& text, const std::string& shown, const Rect& rect, float scale,
+                        Vec2 outline);
 
     FontLibrary& mFonts;
     // By the component's address: an address reused by a new text finds an entry whose key

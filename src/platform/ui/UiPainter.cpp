@@ -63,6 +63,13 @@ void DrawImage(RenderContext& ctx, const UiImage& image, const Rect& px, float p
     }
 }
 
+// The outline fades with its text.
+Color OutlineColor(const Outline& outline, const Text& text) {
+    Color c = outline.EffectColor;
+    c.a *= text.Tint.a;
+    return c;
+}
+
 Color StateTint(const GameObject& o) {
     const auto* button = o.GetComponent<Button>();
     return button ? button->StateColor() : Color{1, 1, 1, 1};
@@ -88,13 +95,13 @@ namespace {
 // Draws the glyphs of a text laid out in a local frame (canvas units, y up) that `toFrame`
 // scales and moves into the map's frame; `untinted` ignores the glyphs' own colours (shadows).
 template <class ToFrame>
-void DrawGlyphs(RenderContext& ctx, UiPainter& painter, const TextLayoutResult& laid, const ScreenMap& map,
+void DrawGlyphs(RenderContext& ctx, UiPainter& painter, const std::vector<GlyphQuad>& quads, const ScreenMap& map,
                 const ToFrame& toFrame, Color tint, bool untinted,
                 TextureId (UiPainter::*texture)(RenderContext&, FontFace&, int)) {
     const FontFace* lastFace = nullptr;
     int lastPage = -1;
     TextureId id = 0;
-    for (const GlyphQuad& q : laid.Quads) {
+    for (const GlyphQuad& q : quads) {
         // A colour tag names the colour to draw, whatever the text's own; its alpha still fades with the text.
         const bool own = q.OwnTint && !untinted;
         Color c = own ? q.Tint : Color{1, 1, 1, 1};
@@ -150,18 +157,10 @@ void UiPainter::DrawScreenText(RenderContext& ctx, const Text& text, const Rect&
     ScreenMap map;
     map.Scale = scale;
     map.ScreenHeight = screenHeight;
-    const TextLayoutResult& laid = mScreenTexts.Get(text, bounds, scale);
+    const TextLayoutResult& laid = mScreenTexts.Get(text, bounds, scale, outline ? outline->EffectDistance : Vec2{});
     auto same = [](const Rect& r) { return r; };
-    if (outline) {
-        Vec2 d = outline->EffectDistance;
-        for (Vec2 off : {Vec2{d.x, d.y}, Vec2{-d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}}) {
-            auto shifted = [off](const Rect& r) { return Rect{r.x + off.x, r.y + off.y, r.w, r.h}; };
-            Color oc = outline->EffectColor;
-            oc.a *= text.Tint.a;
-            DrawGlyphs(ctx, *this, laid, map, shifted, oc, true, &UiPainter::GlyphTexture);
-        }
-    }
-    DrawGlyphs(ctx, *this, laid, map, same, text.Tint, false, &UiPainter::GlyphTexture);
+    if (outline) DrawGlyphs(ctx, *this, laid.OutlineQuads, map, same, OutlineColor(*outline, text), true, &UiPainter::GlyphTexture);
+    DrawGlyphs(ctx, *this, laid.Quads, map, same, text.Tint, false, &UiPainter::GlyphTexture);
 }
 
 void UiPainter::DrawWorld(RenderContext& ctx, const std::vector<UiNode>& nodes) {
@@ -181,37 +180,26 @@ void UiPainter::DrawWorld(RenderContext& ctx, const std::vector<UiNode>& nodes) 
             // growing number does not make a font face for every size it passes through.
             float base = node.Root->WorldUnitsPerUnit;
             Rect local{0, 0, rt->SizeDelta.x, rt->SizeDelta.y};
-            const TextLayoutResult& laid = mWorldTexts.Get(*text, local, base * ppu);
+            const auto* outline = o.GetComponent<Outline>();
+            const TextLayoutResult& laid =
+                mWorldTexts.Get(*text, local, base * ppu, outline ? outline->EffectDistance : Vec2{});
             Rect bounds = node.Bounds;
             auto toWorld = [bounds, s = node.Scale](const Rect& r) {
                 return Rect{bounds.x + r.x * s, bounds.y + r.y * s, r.w * s, r.h * s};
             };
-            const auto* outline = o.GetComponent<Outline>();
             if (laid.Quads.empty()) continue;
             // Most damage numbers of a big fight stand out of view: cull the whole text at once.
-            Vec2 spread = outline ? Vec2{std::abs(outline->EffectDistance.x), std::abs(outline->EffectDistance.y)}
-                                  : Vec2{};
-            Rect ink = toWorld(Rect{laid.Ink.x - spread.x, laid.Ink.y - spread.y, laid.Ink.w + 2 * spread.x,
-                                    laid.Ink.h + 2 * spread.y});
-            Rect inkPx = map.ToPixels(ink);
+            Rect inkPx = map.ToPixels(toWorld(laid.Ink));
             if (inkPx.w < 0) inkPx = Rect{inkPx.x + inkPx.w, inkPx.y, -inkPx.w, inkPx.h};
             if (inkPx.h < 0) inkPx = Rect{inkPx.x, inkPx.y + inkPx.h, inkPx.w, -inkPx.h};
             const CameraView& view = ctx.View();
             if (inkPx.x > view.ScreenWidth || inkPx.x + inkPx.w < 0 || inkPx.y > view.ScreenHeight ||
                 inkPx.y + inkPx.h < 0)
                 continue;
-            if (outline) {
-                Vec2 d = outline->EffectDistance;
-                for (Vec2 off : {Vec2{d.x, d.y}, Vec2{-d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}}) {
-                    auto shifted = [toWorld, off](const Rect& r) {
-                        return toWorld(Rect{r.x + off.x, r.y + off.y, r.w, r.h});
-                    };
-                    Color oc = outline->EffectColor;
-                    oc.a *= text->Tint.a;
-                    DrawGlyphs(ctx, *this, laid, map, shifted, oc, true, &UiPainter::GlyphTexture);
-                }
-            }
-            DrawGlyphs(ctx, *this, laid, map, toWorld, text->Tint, false, &UiPainter::GlyphTexture);
+            if (outline)
+                DrawGlyphs(ctx, *this, laid.OutlineQuads, map, toWorld, OutlineColor(*outline, *text), true,
+                           &UiPainter::GlyphTexture);
+            DrawGlyphs(ctx, *this, laid.Quads, map, toWorld, text->Tint, false, &UiPainter::GlyphTexture);
         }
     }
     mWorldTexts.EndFrame();

@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "effects/BossAlert.h"
 #include "effects/CueShapes.h"
 #include "effects/EdgePointer.h"
 #include "effects/GemGlint.h"
 #include "effects/LevelUpBurst.h"
+#include "pickups/Exp.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/RenderContext.h"
 #include "settings/Accessibility.h"
@@ -161,6 +166,36 @@ Drawn DrawWith(Fn draw) {
         for (const RenderVertex& v : call.Vertices) out.MaxAlpha = std::max<int>(out.MaxAlpha, v.A);
     }
     return out;
+}
+
+// Two games that made the same gems draw the same glints, wherever the heap put the gems.
+TEST(GemGlint, TheSameGemsGlintAlikeInEveryRun) {
+    auto glints = [](Engine& engine, int padding) {
+        std::vector<std::unique_ptr<int[]>> spacers;  // moves the second game's gems on the heap
+        for (int i = 0; i < 40; ++i) {
+            spacers.push_back(std::make_unique<int[]>(static_cast<std::size_t>(padding)));
+            GameObject* gem = engine.GetWorld().CreateObject("Gem");
+            gem->AddComponent<Exp>();
+            gem->SetPosition(Vec3{-4.5f + 0.25f * static_cast<float>(i), 0, 0});
+        }
+        std::vector<float> xs;
+        NullRenderBackend backend(1920, 1080);
+        backend.KeepVertices(true);
+        backend.BeginFrame(Color{0, 0, 0, 1});
+        RenderContext ctx(backend);
+        ctx.BeginFrame(CameraView::Make({0, 0}, 5.4f, 1920, 1080), true);
+        for (int f = 0; f < 60; ++f) GemGlint::Draw(ctx, engine.GetWorld(), 100.0 + f * 0.04, false);
+        ctx.Flush();
+        for (const auto& call : backend.Calls())
+            for (const RenderVertex& v : call.Vertices) xs.push_back(v.X);
+        return xs;
+    };
+    Engine first(1);
+    std::vector<float> a = glints(first, 3);
+    Engine second(1);
+    std::vector<float> b = glints(second, 77);
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
 }
 
 TEST(LevelUpBurst, PlaysOnUnscaledTimeAndIsSoftenedByReducedFlashing) {

@@ -10,6 +10,7 @@
 #include "platform/render/RenderFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontLibrary.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiPainter.h"
@@ -187,6 +188,34 @@ TEST_F(WorldTextDrawingTest, TaggedGlyphsKeepTheirColourWhateverTheTextsTintFadi
         EXPECT_EQ(glyphs[i].B, 0) << i;
         EXPECT_EQ(glyphs[i].A, 128) << i;
     }
+}
+
+// An outlined number is its outlines in the outline's colour, faded with the text, under its
+// glyphs in the text's own colour: two quads a glyph.
+TEST_F(WorldTextDrawingTest, AnOutlinedTextIsOneOutlineQuadUnderEachGlyph) {
+    auto* outline = mNumber->AddComponent<Outline>();
+    outline->EffectColor = Color{0.2f, 0.4f, 0.6f, 1};
+    outline->EffectDistance = {3, 3};
+    mText->Tint = Color{1, 1, 0, 0.5f};
+    Frame();
+    std::vector<RenderVertex> quads = GlyphCorners();
+    ASSERT_EQ(quads.size(), 4u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(quads[i].R, 51) << i;
+        EXPECT_EQ(quads[i].B, 153) << i;
+        EXPECT_EQ(quads[i].A, 128) << i;
+        EXPECT_EQ(quads[i + 2].R, 255) << i;
+        EXPECT_EQ(quads[i + 2].B, 0) << i;
+        // 3 canvas units at 100 pixels per world unit and 0.01 world units per canvas unit.
+        EXPECT_NEAR(quads[i + 2].X - quads[i].X, 3, 0.01f) << i;
+        EXPECT_NEAR(quads[i + 2].Y - quads[i].Y, 3, 0.01f) << i;
+    }
+    EXPECT_EQ(mPainter.WorldTexts().LayoutsMade(), 1u);
+    outline->EffectDistance = {6, 6};
+    Frame();
+    ASSERT_EQ(GlyphCorners().size(), 4u);
+    EXPECT_NEAR(GlyphCorners()[2].X - GlyphCorners()[0].X, 6, 0.01f);
+    EXPECT_EQ(mPainter.WorldTexts().LayoutsMade(), 2u);
 }
 
 TEST_F(WorldTextDrawingTest, ATextOutOfViewDrawsNothingAndReturnsWhenBack) {

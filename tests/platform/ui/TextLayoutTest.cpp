@@ -96,6 +96,50 @@ TEST_F(TextFixture, AGlyphKeepsOnlyItsInkWithAClearPixelRoundIt) {
     EXPECT_GT(columnInk(g.W - 2) + columnInk(g.W - 1), 0);
 }
 
+// An outlined glyph is two quads: its outline image, which must look like the four moved
+// copies blended one over another, and the glyph itself centred in it.
+TEST_F(TextFixture, AnOutlineIsTheFourMovedCopiesOfTheGlyphInOneImage) {
+    const Text& t = Make("8g");
+    const float scale = 1.5f;
+    auto laid = LayoutText(fonts, t, Rect{0, 0, 400, 100}, scale, Vec2{2, -1.4f});  // 3 and 2 pixels
+    ASSERT_EQ(laid.Quads.size(), 2u);
+    ASSERT_EQ(laid.OutlineQuads.size(), 2u);
+    FontFace* face = laid.Quads[0].Face;
+    const Glyph& fill = face->GetGlyph('8');
+    const Glyph& ring = face->GetOutline('8', 3, 2);
+    EXPECT_EQ(&face->GetOutline('8', 3, 2), &ring);  // made once
+    ASSERT_EQ(ring.W, fill.W + 6);
+    ASSERT_EQ(ring.H, fill.H + 4);
+    EXPECT_EQ(ring.OffsetX, fill.OffsetX - 3);
+    EXPECT_EQ(ring.OffsetY, fill.OffsetY - 2);
+    auto cover = [&](const Glyph& g, int x, int y) -> float {
+        if (x < 0 || y < 0 || x >= g.W || y >= g.H) return 0;
+        return face->PagePixels(g.Page).At(g.X + x, g.Y + y)[3] / 255.0f;
+    };
+    int inked = 0;
+    for (int y = 0; y < ring.H; ++y) {
+        for (int x = 0; x < ring.W; ++x) {
+            float clear = 1;
+            for (int dx : {0, 6})
+                for (int dy : {0, 4}) clear *= 1 - cover(fill, x - dx, y - dy);
+            ASSERT_NEAR(cover(ring, x, y), 1 - clear, 1.0f / 255) << x << "," << y;
+            inked += cover(ring, x, y) > 0;
+        }
+    }
+    EXPECT_GT(inked, fill.W * fill.H / 4);
+    for (std::size_t i = 0; i < laid.Quads.size(); ++i) {
+        const Rect f = laid.Quads[i].Target, o = laid.OutlineQuads[i].Target;
+        EXPECT_NEAR(o.x, f.x - 3 / scale, 1e-4f) << i;
+        EXPECT_NEAR(o.y, f.y - 2 / scale, 1e-4f) << i;
+        EXPECT_NEAR(o.w, f.w + 6 / scale, 1e-4f) << i;
+        EXPECT_NEAR(o.h, f.h + 4 / scale, 1e-4f) << i;
+        EXPECT_EQ(laid.OutlineQuads[i].Face, face);
+    }
+    // The text's ink takes in its outline, so culling keeps a text whose outline shows.
+    EXPECT_NEAR(laid.Ink.x, laid.OutlineQuads[0].Target.x, 1e-4f);
+    EXPECT_TRUE(LayoutText(fonts, t, Rect{0, 0, 400, 100}, scale).OutlineQuads.empty());
+}
+
 TEST_F(TextFixture, GlyphsShareOneAtlasPage) {
     FontFace* face = fonts.Face("fusion-pixel", 32, false);
     ASSERT_NE(face, nullptr);
