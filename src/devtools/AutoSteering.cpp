@@ -164,18 +164,7 @@ AutoSteering::Field AutoSteering::Look(World& world, const Player& hero) {
         }
     // Before the first level-up the one weapon levels only by what it reaches: enemies near
     // enough to see draw the hero, the nearest as an exp would, so they are met rather than left behind.
-    if (Global::Level.Value() <= 1) {
-        const Threat* nearest = nullptr;
-        float best = kFirstLevelReach * kFirstLevelReach;
-        for (const Threat& threat : field.Threats) {
-            float d2 = (threat.Centre - field.Hero).SqrLength();
-            if (d2 < best) {
-                best = d2;
-                nearest = &threat;
-            }
-        }
-        if (nearest) field.Lures.push_back(Lure{nearest->Centre, kFirstLevelWorth});
-    }
+    if (Global::Level.Value() <= 1) SeekNearestThreat(field);
     bool hurt = Global::HP.Value() < Global::MaxHP.Value();
     AddLures<Exp>(world, field.Hero, hurt, field.Lures);
     AddLures<HP>(world, field.Hero, hurt, field.Lures);
@@ -183,6 +172,19 @@ AutoSteering::Field AutoSteering::Look(World& world, const Player& hero) {
     AddLures<GetAllExp>(world, field.Hero, hurt, field.Lures);
     AddLures<Bomb>(world, field.Hero, hurt, field.Lures);
     return field;
+}
+
+void AutoSteering::SeekNearestThreat(Field& field) {
+    const Threat* nearest = nullptr;
+    float best = kFirstLevelReach * kFirstLevelReach;
+    for (const Threat& threat : field.Threats) {
+        float d2 = (threat.Centre - field.Hero).SqrLength();
+        if (d2 < best) {
+            best = d2;
+            nearest = &threat;
+        }
+    }
+    if (nearest) field.Lures.push_back(Lure{nearest->Centre, kFirstLevelWorth});
 }
 
 float AutoSteering::Score(const Field& field, Vec2 direction, Vec2 previous) {
