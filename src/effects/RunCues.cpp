@@ -23,7 +23,8 @@ namespace Brackenholt {
 
 namespace {
 
-bool IsBoss(const GameObject& prefab) { return prefab.GetComponent<EnemyMiniBoss>() != nullptr; }
+static_assert(BossAlert::LeadSeconds == EnemyGenerator::AnnounceSeconds,
+              "the banner shows while the spawner already knows where the boss comes");
 
 int BossesAlive(const World& world) {
     int n = 0;
@@ -81,7 +82,7 @@ void RunCues::LateFrame(Engine& engine) {
     }
     std::optional<float> next;
     if (const EnemyGenerator* generator = world.FindFirst<EnemyGenerator>())
-        next = generator->SecondsUntilSpawn(IsBoss, BossAlert::LeadSeconds);
+        next = generator->SecondsUntilSpawn(EnemyGenerator::IsAnnounced, BossAlert::LeadSeconds);
     mAlert.Update(next, BossesAlive(world), engine.GetTime().DeltaTime());
 }
 
@@ -95,12 +96,18 @@ void RunCues::FindArrows(const RenderContext& ctx, const UiNode& hud) {
                           hud.Scale, ctx.ScreenHeight());
     float top = std::fmax(inset, strip.y + strip.h + inset * 0.5f);
     Rect area{inset, top, ctx.ScreenWidth() - 2 * inset, ctx.ScreenHeight() - inset - top};
+    auto point = [&](const Rect& bounds, bool boss, float alpha) {
+        if (auto mark = EdgePointer::Place(ctx.View(), bounds, area))
+            mArrows.push_back(EdgeArrow{mark->At, mark->Degrees, boss, alpha});
+    };
     auto add = [&](const SpriteRenderer* sprite, bool boss) {
         Rect bounds;
-        if (!sprite || !sprite->WorldBounds(bounds)) return;
-        if (auto mark = EdgePointer::Place(ctx.View(), bounds, area))
-            mArrows.push_back(EdgeArrow{mark->At, mark->Degrees, boss});
+        if (sprite && sprite->WorldBounds(bounds)) point(bounds, boss, 1);
     };
+    // The boss to come, from where the spawner will make it: it comes and goes with the banner.
+    if (const EnemyGenerator* generator = world.FindFirst<EnemyGenerator>())
+        if (auto at = generator->ForetoldBossPoint(); at && mAlert.BannerAlpha() > 0)
+            point(Rect{at->x, at->y, 0, 0}, true, mAlert.BannerAlpha());
     for (const EnemyMiniBoss* boss : world.FindAll<EnemyMiniBoss>())
         if (boss->HP > 0) add(boss->Sprite.Get(), true);
     for (const Enemy* enemy : world.FindAll<Enemy>())
@@ -123,11 +130,13 @@ void RunCues::Draw(RenderContext& ctx) {
         mBurst.Draw(ctx, centre, ctx.View().PixelsPerUnit, time.UnscaledTime(), reduced);
     }
     FindArrows(ctx, *hud);
-    float pulse = reduced ? 1.0f : 1.0f + 0.12f * std::sin(static_cast<float>(time.UnscaledTime()) * 7.0f);
+    // On the run's clock, as the banner's throb: a paused run holds them still.
+    float pulse = reduced ? 1.0f : 1.0f + 0.12f * std::sin(static_cast<float>(time.ScaledTime()) * 7.0f);
     float size = ctx.ScreenHeight() * 0.03f * pulse;
     for (const EdgeArrow& a : mArrows) {
-        Color fill = a.Boss ? Color{0.95f, 0.2f, 0.15f, 1} : Color{1, 0.84f, 0.25f, 1};
-        CueShapes::Arrow(ctx, a.At, a.Degrees, a.Boss ? size * 1.25f : size, fill, Color{0.08f, 0.05f, 0.05f, 0.9f});
+        Color fill = a.Boss ? Color{0.95f, 0.2f, 0.15f, a.Alpha} : Color{1, 0.84f, 0.25f, a.Alpha};
+        CueShapes::Arrow(ctx, a.At, a.Degrees, a.Boss ? size * 1.25f : size, fill,
+                         Color{0.08f, 0.05f, 0.05f, 0.9f * a.Alpha});
     }
     if (auto health = BossAlert::BossHealth(mEngine.GetWorld())) DrawBossBar(ctx, *hud, *health);
     if (mAlert.BannerAlpha() > 0) DrawBanner(ctx, *hud);
@@ -175,10 +184,11 @@ void RunCues::DrawBanner(RenderContext& ctx, const UiNode& hud) {
     Color clear{0.12f, 0.02f, 0.02f, 0};
     CueShapes::VerticalGradient(ctx, Rect{px.x, px.y, px.w, px.h * 0.5f}, clear, shade);
     CueShapes::VerticalGradient(ctx, Rect{px.x, px.y + px.h * 0.5f, px.w, px.h * 0.5f}, shade, clear);
-    // Reduced flashing: a steady red instead of a throb between red and a pale gold.
+    // Reduced flashing: a steady red instead of a throb between red and a pale gold. On the
+    // run's clock, so that it stands still with the run.
     float throb = Accessibility::ReducedFlashing
                       ? 0
-                      : 0.5f + 0.5f * std::sin(static_cast<float>(mEngine.GetTime().UnscaledTime()) * 6.0f);
+                      : 0.5f + 0.5f * std::sin(static_cast<float>(mEngine.GetTime().ScaledTime()) * 6.0f);
     mBanner.Tint = Color{1, 0.3f + 0.5f * throb, 0.2f + 0.3f * throb, alpha};
     mBannerOutline.EffectColor.a = 0.9f * alpha;
     ui->DrawLooseText(ctx, mBanner, band, hud.Scale, &mBannerOutline);

@@ -17,8 +17,8 @@ struct UiNode;
 
 /// What a run shows beyond its rules, drawn over the world and under the HUD: a soft backing
 /// behind the HUD's corner, the gems' glint, the level-up burst, arrows at the screen's edge
-/// to a mini-boss or a chest carrier out of view, the mini-boss's banner before it comes and
-/// its health bar while it lives. It only reads the run: no object, no random draw, no state.
+/// to a mini-boss or a chest carrier out of view (and, with the banner, to where the next
+/// mini-boss will come), the mini-boss's banner before it comes and its health bar while it lives. It only reads the run: no object, no random draw, no state.
 class RunCues : public EngineService {
 public:
     static constexpr int Order = ServiceOrder::RunCues;
@@ -35,6 +35,8 @@ public:
         Vec2 At;
         float Degrees = 0;
         bool Boss = false;
+        /// Below 1 while one to come fades in and out with the banner.
+        float Alpha = 1;
     };
 
     explicit RunCues(Engine& engine);

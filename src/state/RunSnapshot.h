@@ -14,7 +14,7 @@ class KeyValueStore;
 /// game scene's objects, clock and random source. Kept in the store as text under StoreKey.
 class RunSnapshot {
 public:
-    static constexpr std::uint32_t FormatVersion = 1;
+    static constexpr std::uint32_t FormatVersion = 2;
     static constexpr const char* StoreKey = "RunSnapshot";
 
     /// What the start screen needs to know of a stored run.
