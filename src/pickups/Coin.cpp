@@ -6,7 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/RegisterComponent.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "state/Global.h"
+#include "state/RunCoins.h"
 
 namespace Brackenholt {
 
@@ -22,7 +22,7 @@ void Coin::OnTriggerEnter2D(Collider2D& other) {
 
 void Coin::Execute() {
     PlaySfx("Coin");
-    Global::AddStored(Global::Coin, "coin", 1);
+    RunCoins::Earn(1);
     Object().Destroy();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/PanelManager.h"
 #include "progression/AchievementSystem.h"
 #include "progression/CoinUpgradeSystem.h"
+#include "state/RunCoins.h"
 #include "progression/ExpUpgradeSystem.h"
 #include "state/Config.h"
 #include "state/RunOutcome.h"
@@ -217,6 +218,7 @@ void Global::ResetData() {
 
     EnemyGenerator::EnemyCount = 0;
     RunOutcome::Begin();
+    RunCoins::Reset();
 
     if (auto* upgrades = System<ExpUpgradeSystem>()) upgrades->ResetData();
 }

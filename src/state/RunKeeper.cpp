@@ -7,6 +7,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/web/PageHidden.h"
 #include "state/Global.h"
+#include "state/RunCoins.h"
 #include "state/RunOutcome.h"
 #include "state/RunSnapshot.h"
 
@@ -57,7 +58,12 @@ void RunKeeper::Shutdown(Engine& engine) {
 void RunKeeper::Save(Engine& engine) {
     KeyValueStore* store = engine.Service<KeyValueStore>();
     if (!store) return;
-    store->SetString(RunSnapshot::StoreKey, RunSnapshot::Capture(engine));
+    {
+        KeyValueStore::Batch batch(store);
+        store->SetString(RunSnapshot::StoreKey, RunSnapshot::Capture(engine));
+        store->SetInt(RunCoins::SinceSaveKey, 0);
+    }
+    RunCoins::Kept(RunCoins::Credit());
     mLastSave = engine.GetTime().UnscaledTime();
     mLastCoin = Global::Coin.Value();
     mKept = true;
@@ -66,8 +72,12 @@ void RunKeeper::Save(Engine& engine) {
 }
 
 void RunKeeper::Discard() {
-    if (KeyValueStore* store = Global::Store(); store && store->HasKey(RunSnapshot::StoreKey))
-        store->DeleteKey(RunSnapshot::StoreKey);
+    RunCoins::Dropped();
+    KeyValueStore* store = Global::Store();
+    if (!store) return;
+    KeyValueStore::Batch batch(store);
+    if (store->HasKey(RunSnapshot::StoreKey)) store->DeleteKey(RunSnapshot::StoreKey);
+    if (store->HasKey(RunCoins::SinceSaveKey)) store->DeleteKey(RunCoins::SinceSaveKey);
 }
 
 }  // namespace Brackenholt

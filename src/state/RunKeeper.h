@@ -10,7 +10,7 @@ class Engine;
 
 /// Keeps the run in progress in the store, so that a run cut short by a killed page or
 /// process can be continued: every few seconds of play, soon after the coins changed (the
-/// store holds those at once, and a saved run that disagrees with them is refused), when the
+/// store holds those at once, and a continued run owes what it earned after its save), when the
 /// player leaves the game and when the game shuts down. Not while a level-up choice or a chest is open: the run goes on from the
 /// frame before it. A run that ends with an outcome, or that the player leaves for the start
 /// screen, is no longer kept.

@@ -1,5 +1,6 @@
 #include "state/RunSnapshot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "progression/ExpUpgradeItem.h"
 #include "progression/ExpUpgradeSystem.h"
 #include "state/Global.h"
+#include "state/RunCoins.h"
+#include "state/RunKeeper.h"
 #include "ui/ExpUpgradePanel.h"
 #include "ui/RunSummary.h"
 #include "ui/UIGamePanel.h"
@@ -48,6 +51,7 @@ struct Header {
     float Seconds = 0;
     int Level = 1;
     int StoreCoin = 0;
+    int CoinCredit = 0;  // coins in the store that the field still holds (see RunCoins)
     int StartCoin = 0;
     int Kills = 0;
     double ClockSeconds = 0;  // the HUD's clock, summed in double
@@ -58,6 +62,7 @@ void WriteHeader(SnapshotWriter& out, const Header& h) {
     out.F32(h.Seconds);
     out.I32(h.Level);
     out.I32(h.StoreCoin);
+    out.I32(h.CoinCredit);
     out.I32(h.StartCoin);
     out.I32(h.Kills);
     out.F64(h.ClockSeconds);
@@ -69,6 +74,7 @@ Header ReadHeader(SnapshotReader& in) {
     h.Seconds = in.F32();
     h.Level = in.IntIn(1, 1 << 24);
     h.StoreCoin = in.IntIn(0, 0x7fffffff);
+    h.CoinCredit = in.IntIn(0, 0x7fffffff);
     h.StartCoin = in.IntIn(0, 0x7fffffff);
     h.Kills = in.IntIn(0, 0x7fffffff);
     h.ClockSeconds = in.F64();
@@ -145,7 +151,7 @@ std::optional<std::string> OpenEnvelope(std::string_view text, std::string& why,
 void GiveUp(Engine& engine, const std::string& why) {
     gLastRefusal = why;
     std::fprintf(stderr, "brackenholt: cannot continue the saved run: %s\n", why.c_str());
-    if (auto* store = Global::Store()) store->DeleteKey(RunSnapshot::StoreKey);
+    RunKeeper::Discard();
     Global::ResetData();
     engine.GetWorld().LoadScene(kStartScene);
 }
@@ -170,6 +176,7 @@ std::string RunSnapshot::Capture(Engine& engine) {
     h.Seconds = Global::CurrentSeconds.Value();
     h.Level = Global::Level.Value();
     h.StoreCoin = Global::Coin.Value();
+    h.CoinCredit = RunCoins::Credit();
     RunSummary now = RunSummary::Now();
     h.StartCoin = Global::Coin.Value() - now.CoinsEarned;
     h.Kills = now.Kills;
@@ -212,15 +219,19 @@ RunSnapshot::Offer RunSnapshot::Inspect(std::string_view text, const KeyValueSto
         offer.Why = "the saved run is damaged (" + in.Error() + ")";
         return offer;
     }
+    // The store may hold more than the run had (coins its lost seconds earned, which it owes,
+    // or coins from another game on this save), never less than that.
     int coin = store ? store->GetInt("coin", 0) : Global::Coin.Value();
-    if (coin != h.StoreCoin) {
+    int since = store ? std::max(store->GetInt(RunCoins::SinceSaveKey, 0), 0) : 0;
+    if (static_cast<long long>(coin) < static_cast<long long>(h.StoreCoin) + since) {
         offer.Refused = Refusal::StoreDisagrees;
         offer.Why = fmt::format(
-            "the saved run does not agree with the saved coins ({} saved with the run, {} now), so it cannot be "
-            "continued without counting coins twice",
-            h.StoreCoin, coin);
+            "the saved run does not agree with the saved coins ({} saved with the run and {} earned after it, {} "
+            "now), so it cannot be continued without counting coins wrongly",
+            h.StoreCoin, since, coin);
         return offer;
     }
+    offer.Owed = h.CoinCredit + since;
     offer.Usable = true;
     offer.Seconds = h.Seconds;
     offer.Level = h.Level;
@@ -239,6 +250,7 @@ bool RunSnapshot::Continue(Engine& engine, std::string_view text, std::string& e
     auto body = std::make_shared<std::string>(*OpenEnvelope(text, why, otherVersion));
     SnapshotReader in(*body);
     Header h = ReadHeader(in);
+    const int owed = offer.Owed;
     // Read into a copy first: a fault in the values changes nothing of the game.
     {
         SnapshotReader check = in;
@@ -260,12 +272,13 @@ bool RunSnapshot::Continue(Engine& engine, std::string_view text, std::string& e
     }
     std::size_t sceneAt = body->size() - in.Remaining();
     Engine* e = &engine;
-    engine.GetWorld().AfterNextSceneLoad([e, body, sceneAt, h, began] {
+    engine.GetWorld().AfterNextSceneLoad([e, body, sceneAt, h, began, owed] {
         SnapshotReader scene(std::string_view(*body).substr(sceneAt));
         SceneSnapshot::Read(*e, scene);
         scene.ExpectEnd();
         if (!scene.Ok()) return GiveUp(*e, "the saved run is damaged (" + scene.Error() + ")");
         ResumeHud(*e, h.ClockSeconds);
+        RunCoins::Kept(owed);
         RunSummary::Resume(h.StartCoin, h.Kills);
         gRestoreMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
         if (OnRestored) OnRestored();

@@ -27,6 +27,8 @@ public:
         std::string Why;
         float Seconds = 0;
         int Level = 0;
+        /// Coins in the store that the saved field still holds: the continued run earns them again without adding them.
+        int Owed = 0;
     };
 
     /// The run of the engine as it stands now, in the store's text form.
@@ -34,8 +36,8 @@ public:
     /// A body in the envelope Capture puts it in (format, game version, check), as text.
     static std::string Wrap(std::string_view body);
     /// Whether `text` can be continued in this game with this store: the same format and
-    /// game version, intact, and the coins it was saved with still the store's coins (a run
-    /// that earned more after it was saved would count them twice).
+    /// game version, intact, and the store holding at least the coins the run was saved with
+    /// and those it earned after (which the continued run owes, so none counts twice).
     static Offer Inspect(std::string_view text, const KeyValueStore* store);
     /// Sets the run values and loads the game scene; its objects are restored right after it
     /// is built. False with `error` when refused before anything changed; a fault found while

@@ -11,6 +11,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "progression/ExpUpgradeSystem.h"
 #include "state/Global.h"
+#include "state/RunCoins.h"
 
 namespace Brackenholt {
 
@@ -81,7 +82,7 @@ void TreasureChestPanel::GrantFallback() {
         Global::HP = Global::HP.Value() + 1;
     } else {
         Content->SetText("增加 50 金币");
-        Global::AddStored(Global::Coin, "coin", CoinReward);
+        RunCoins::Earn(CoinReward);
     }
     Icon->Object().SetActive(false);
 }

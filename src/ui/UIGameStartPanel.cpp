@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "state/Global.h"
+#include "state/RunKeeper.h"
 #include "state/RunSnapshot.h"
 
 namespace Brackenholt {
@@ -104,7 +105,7 @@ void UIGameStartPanel::OfferContinue() {
                     CloseSelf();
                     if (!RunSnapshot::Continue(engine, saved, error)) {
                         std::fprintf(stderr, "brackenholt: cannot continue the saved run: %s\n", error.c_str());
-                        if (KeyValueStore* s = Global::Store()) s->DeleteKey(RunSnapshot::StoreKey);
+                        RunKeeper::Discard();
                         engine.GetWorld().LoadScene("GameStart");
                     }
                 })
@@ -112,7 +113,7 @@ void UIGameStartPanel::OfferContinue() {
             return;
         }
         std::fprintf(stderr, "brackenholt: %s\n", offer.Why.c_str());
-        store->DeleteKey(RunSnapshot::StoreKey);
+        RunKeeper::Discard();
         line = RefusalLine(offer.Refused);
     }
     if (line.empty()) return;

@@ -22,6 +22,7 @@
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/UiSystem.h"
 #include "state/Global.h"
+#include "state/RunCoins.h"
 #include "state/RunOutcome.h"
 #include "state/RunSnapshot.h"
 #include "ui/ExpUpgradePanel.h"
@@ -108,8 +109,9 @@ void StartRun(GameHost& host) {
 }
 
 // Restores `saved` into a fresh game through the start screen's continue button.
-void ContinueThroughButton(GameHost& host, const std::string& saved, int coins) {
+void ContinueThroughButton(GameHost& host, const std::string& saved, int coins, int coinsSinceSave = 0) {
     host.Services().Store->SetInt("coin", coins);
+    host.Services().Store->SetInt(RunCoins::SinceSaveKey, coinsSinceSave);
     host.Services().Store->SetString(RunSnapshot::StoreKey, saved);
     host.Boot("GameStart");
     host.Step(2);
@@ -170,6 +172,40 @@ TEST(RunSnapshot, AContinuedRunIsRestoredExactlyAndGoesOnAsTheRunItWasSavedFrom)
     EXPECT_LT(apart, 0.01f);
 }
 
+// The page dies after a coin went into the store but before the run was saved again: the
+// restored field holds that coin once more, and picking it up again must not add it twice.
+TEST(RunSnapshot, CoinsEarnedAfterTheLastSaveAreOwedByTheContinuedRunNotCountedTwice) {
+    std::string saved;
+    int coins = 0, since = 0;
+    std::uint64_t killedAt = 0;
+    {
+        GameHost a;
+        KeyValueStore& store = *a.Services().Store;
+        // A hero that stands through it and a coin from every kill: coins come often.
+        store.SetInt("MaxHP", 1000);
+        store.SetFloat("CoinPercent", 1.0f);
+        StartRun(a);
+        while (a.Frame() < 60 * 180 && !(store.HasKey(RunSnapshot::StoreKey) && store.GetInt(RunCoins::SinceSaveKey) > 0 &&
+                                         a.Script().Pending() == 0))
+            Play(a, a.Frame() + 1);
+        since = store.GetInt(RunCoins::SinceSaveKey);
+        ASSERT_GT(since, 0) << "no coin was picked up between two saves in three minutes";
+        saved = StoredRun(a);
+        coins = store.GetInt("coin");
+        killedAt = a.Frame();
+    }
+    GameHost b;
+    b.Services().Store->SetInt("MaxHP", 1000);
+    b.Services().Store->SetFloat("CoinPercent", 1.0f);
+    ContinueThroughButton(b, saved, coins, since);
+    ASSERT_LT(b.Frame(), killedAt) << "continued from the save before the coin";
+    EXPECT_EQ(RunCoins::Credit(), since);
+    Play(b, killedAt);
+    EXPECT_EQ(b.Services().Store->GetInt("coin"), coins) << "the coins picked up again are paid back, not added";
+    EXPECT_EQ(RunCoins::Credit(), 0);
+    EXPECT_EQ(Global::Coin.Value(), coins);
+}
+
 TEST(RunSnapshot, TheStartScreenOffersTheRunWithItsTimeAndLevelAndAnOutcomeClearsIt) {
     {
         GameHost a;
@@ -219,6 +255,7 @@ struct Refusal {
     const char* Name;
     std::function<std::string(const std::string& saved)> Make;
     int CoinDelta;
+    int CoinsSinceSave;
     RunSnapshot::Refusal Expected;
 };
 
@@ -235,25 +272,28 @@ TEST(RunSnapshot, RunsThatCannotBeContinuedAreRefusedWithAReasonAndDropped) {
     const std::vector<Refusal> cases = {
         {"another game version", [](const std::string& s) {
              return Rewrap(s, [](std::string& b) { b[12] = static_cast<char>(b[12] ^ 1); });  // the version's text
-         }, 0, RunSnapshot::Refusal::OtherVersion},
+         }, 0, 0, RunSnapshot::Refusal::OtherVersion},
         {"another format", [](const std::string& s) {
              return Rewrap(s, [](std::string& b) { b[4] = 99; });
-         }, 0, RunSnapshot::Refusal::OtherVersion},
-        {"coins earned after it was saved", [](const std::string& s) { return s; }, 7,
+         }, 0, 0, RunSnapshot::Refusal::OtherVersion},
+        {"fewer coins in the store than it earned", [](const std::string& s) { return s; }, 2, 5,
          RunSnapshot::Refusal::StoreDisagrees},
-        {"truncated", [](const std::string& s) { return s.substr(0, s.size() / 2); }, 0,
+        {"fewer coins in the store than it was saved with", [](const std::string& s) { return s; }, -1, 0,
+         RunSnapshot::Refusal::StoreDisagrees},
+        {"truncated", [](const std::string& s) { return s.substr(0, s.size() / 2); }, 0, 0,
          RunSnapshot::Refusal::Damaged},
         {"a flipped byte in the body", [](const std::string& s) {
              return Rewrap(s, [](std::string& b) { b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x40); });
-         }, 0, RunSnapshot::Refusal::Damaged},
-        {"not base64", [](const std::string&) { return std::string("%%%%"); }, 0, RunSnapshot::Refusal::Damaged},
-        {"not a saved run", [](const std::string&) { return Base64::Encode("hello, world"); }, 0,
+         }, 0, 0, RunSnapshot::Refusal::Damaged},
+        {"not base64", [](const std::string&) { return std::string("%%%%"); }, 0, 0, RunSnapshot::Refusal::Damaged},
+        {"not a saved run", [](const std::string&) { return Base64::Encode("hello, world"); }, 0, 0,
          RunSnapshot::Refusal::Damaged},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.Name);
         GameHost b;
         b.Services().Store->SetInt("coin", coins + c.CoinDelta);
+        b.Services().Store->SetInt(RunCoins::SinceSaveKey, c.CoinsSinceSave);
         b.Services().Store->SetString(RunSnapshot::StoreKey, c.Make(saved));
         RunSnapshot::Offer offer = RunSnapshot::Inspect(c.Make(saved), b.Services().Store);
         EXPECT_FALSE(offer.Usable);
@@ -275,7 +315,7 @@ TEST(RunSnapshot, AnIntactButHostileRunIsGivenUpOnTheStartScreen) {
     SnapshotWriter body;
     body.I32(0);                                  // difficulty
     body.F32(10);                                 // seconds
-    for (int v : {2, 0, 0, 0}) body.I32(v);       // level, coins with the run, at its start, kills
+    for (int v : {2, 0, 0, 0, 0}) body.I32(v);    // level, coins with the run, owed, at its start, kills
     body.F64(10);                                 // the clock as summed
     for (int i = 0; i < 9; ++i) body.I32(i == 2 ? 2 : 1);
     for (int i = 0; i < 18; ++i) body.F32(1);
