@@ -18,6 +18,7 @@
 #include "settings/Accessibility.h"
 #include "state/Global.h"
 #include "ui/UIGamePanel.h"
+#include "ui/UnlockedIconPanel.h"
 
 namespace Brackenholt {
 
@@ -96,13 +97,15 @@ void RunCues::FindArrows(const RenderContext& ctx, const UiNode& hud) {
                           hud.Scale, ctx.ScreenHeight());
     float top = std::fmax(inset, strip.y + strip.h + inset * 0.5f);
     Rect area{inset, top, ctx.ScreenWidth() - 2 * inset, ctx.ScreenHeight() - inset - top};
+    std::vector<Rect> corners = HudCorners(ctx, hud, ArrowSize(ctx) * ArrowReach);
     auto point = [&](const Rect& bounds, bool boss, float alpha) {
-        if (auto mark = EdgePointer::Place(ctx.View(), bounds, area))
+        if (auto mark = EdgePointer::Place(ctx.View(), bounds, area, corners))
             mArrows.push_back(EdgeArrow{mark->At, mark->Degrees, boss, alpha});
     };
+    // Until the middle of the sprite shows: a sliver of it at the screen's edge is easily missed.
     auto add = [&](const SpriteRenderer* sprite, bool boss) {
-        Rect bounds;
-        if (sprite && sprite->WorldBounds(bounds)) point(bounds, boss, 1);
+        Rect b;
+        if (sprite && sprite->WorldBounds(b)) point(Rect{b.x + b.w * 0.25f, b.y + b.h * 0.25f, b.w * 0.5f, b.h * 0.5f}, boss, 1);
     };
     // The boss to come, from where the spawner will make it: it comes and goes with the banner.
     if (const EnemyGenerator* generator = world.FindFirst<EnemyGenerator>())
@@ -112,6 +115,29 @@ void RunCues::FindArrows(const RenderContext& ctx, const UiNode& hud) {
         if (boss->HP > 0) add(boss->Sprite.Get(), true);
     for (const Enemy* enemy : world.FindAll<Enemy>())
         if (enemy->TreasureChestEnemy && enemy->HP > 0) add(enemy->Sprite.Get(), false);
+}
+
+float RunCues::ArrowSize(const RenderContext& ctx) { return ctx.ScreenHeight() * 0.03f; }
+
+// The HUD's top corners in pixels, from the screen's edges and grown by `reach`: the texts, the
+// weapons' icons as far as they go, and the pause button.
+std::vector<Rect> RunCues::HudCorners(const RenderContext& ctx, const UiNode& hud, float reach) const {
+    float leftWidth = CornerWidth;
+    auto* ui = mEngine.Service<UiSystem>();
+    const UIGamePanel* panel = mEngine.GetWorld().FindFirst<UIGamePanel>();
+    if (ui && panel && panel->UnlockedIconPanel && panel->UnlockedIconPanel->UnlockedIconRoot)
+        for (const GameObject* icon : panel->UnlockedIconPanel->UnlockedIconRoot->Object().Children())
+            if (const UiNode* node = icon->ActiveInHierarchy() ? NodeOf(*ui, icon) : nullptr)
+                leftWidth = std::fmax(leftWidth, node->Bounds.x + node->Bounds.w - hud.Bounds.x + CornerGap);
+    float top = hud.Bounds.y + hud.Bounds.h;
+    Rect left = ToPixels(Rect{hud.Bounds.x, top - LeftCornerDepth, leftWidth, LeftCornerDepth}, hud.Scale,
+                         ctx.ScreenHeight());
+    Rect right = ToPixels(Rect{hud.Bounds.x + hud.Bounds.w - CornerWidth, top - RightCornerDepth, CornerWidth,
+                               RightCornerDepth},
+                          hud.Scale, ctx.ScreenHeight());
+    left = Rect{0, 0, left.x + left.w + reach, left.y + left.h + reach};
+    right = Rect{right.x - reach, 0, ctx.ScreenWidth() - right.x + reach, right.y + right.h + reach};
+    return {left, right};
 }
 
 void RunCues::Draw(RenderContext& ctx) {
@@ -132,7 +158,7 @@ void RunCues::Draw(RenderContext& ctx) {
     FindArrows(ctx, *hud);
     // On the run's clock, as the banner's throb: a paused run holds them still.
     float pulse = reduced ? 1.0f : 1.0f + 0.12f * std::sin(static_cast<float>(time.ScaledTime()) * 7.0f);
-    float size = ctx.ScreenHeight() * 0.03f * pulse;
+    float size = ArrowSize(ctx) * pulse;
     for (const EdgeArrow& a : mArrows) {
         Color fill = a.Boss ? Color{0.95f, 0.2f, 0.15f, a.Alpha} : Color{1, 0.84f, 0.25f, a.Alpha};
         CueShapes::Arrow(ctx, a.At, a.Degrees, a.Boss ? size * 1.25f : size, fill,

@@ -30,6 +30,15 @@ public:
     static constexpr float BarsDepth = 128;
     /// The banner hangs below the row of arrows pointing up, between the HUD's left and right.
     static constexpr float BannerTop = 240;
+    /// Canvas units from each side that the corner's texts take (the left's icons may reach
+    /// further), and how deep the corners go: to under the icons, and under the pause button.
+    static constexpr float CornerWidth = 340;
+    static constexpr float CornerGap = 16;
+    static constexpr float LeftCornerDepth = 296;
+    static constexpr float RightCornerDepth = 328;
+    /// How far a boss's arrow reaches from where it is placed, in arrow sizes: at its largest
+    /// pulse, outline included.
+    static constexpr float ArrowReach = 1.25f * 1.12f * 1.3f;
 
     struct EdgeArrow {
         Vec2 At;
@@ -56,6 +65,8 @@ public:
 private:
     void OnLevel(int level);
     void FindArrows(const RenderContext& ctx, const UiNode& hud);
+    static float ArrowSize(const RenderContext& ctx);
+    std::vector<Rect> HudCorners(const RenderContext& ctx, const UiNode& hud, float reach) const;
     void Draw(RenderContext& ctx);
     void DrawHudBacking(RenderContext& ctx, const UiNode& hud);
     void DrawBossBar(RenderContext& ctx, const UiNode& hud, float health);
