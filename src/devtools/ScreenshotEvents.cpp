@@ -15,8 +15,8 @@
 namespace Brackenholt {
 
 const std::vector<std::string>& ScreenshotEvents::EventNames() {
-    static const std::vector<std::string> names = {"levelup", "chest", "boss", "bossarrive", "bossbanner",
-                                                   "second", "gameover", "pass", "start"};
+    static const std::vector<std::string> names = {"levelup", "chest",    "boss", "bossarrive", "bossbanner",
+                                                   "second",  "gameover", "pass", "start"};
     return names;
 }
 

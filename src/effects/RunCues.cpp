@@ -105,7 +105,8 @@ void RunCues::FindArrows(const RenderContext& ctx, const UiNode& hud) {
     // Until the middle of the sprite shows: a sliver of it at the screen's edge is easily missed.
     auto add = [&](const SpriteRenderer* sprite, bool boss) {
         Rect b;
-        if (sprite && sprite->WorldBounds(b)) point(Rect{b.x + b.w * 0.25f, b.y + b.h * 0.25f, b.w * 0.5f, b.h * 0.5f}, boss, 1);
+        if (sprite && sprite->WorldBounds(b))
+            point(Rect{b.x + b.w * 0.25f, b.y + b.h * 0.25f, b.w * 0.5f, b.h * 0.5f}, boss, 1);
     };
     // The boss to come, from where the spawner will make it: it comes and goes with the banner.
     if (const EnemyGenerator* generator = world.FindFirst<EnemyGenerator>())
@@ -130,11 +131,11 @@ std::vector<Rect> RunCues::HudCorners(const RenderContext& ctx, const UiNode& hu
             if (const UiNode* node = icon->ActiveInHierarchy() ? NodeOf(*ui, icon) : nullptr)
                 leftWidth = std::fmax(leftWidth, node->Bounds.x + node->Bounds.w - hud.Bounds.x + CornerGap);
     float top = hud.Bounds.y + hud.Bounds.h;
-    Rect left = ToPixels(Rect{hud.Bounds.x, top - LeftCornerDepth, leftWidth, LeftCornerDepth}, hud.Scale,
-                         ctx.ScreenHeight());
-    Rect right = ToPixels(Rect{hud.Bounds.x + hud.Bounds.w - CornerWidth, top - RightCornerDepth, CornerWidth,
-                               RightCornerDepth},
-                          hud.Scale, ctx.ScreenHeight());
+    Rect left =
+        ToPixels(Rect{hud.Bounds.x, top - LeftCornerDepth, leftWidth, LeftCornerDepth}, hud.Scale, ctx.ScreenHeight());
+    Rect right =
+        ToPixels(Rect{hud.Bounds.x + hud.Bounds.w - CornerWidth, top - RightCornerDepth, CornerWidth, RightCornerDepth},
+                 hud.Scale, ctx.ScreenHeight());
     left = Rect{0, 0, left.x + left.w + reach, left.y + left.h + reach};
     right = Rect{right.x - reach, 0, ctx.ScreenWidth() - right.x + reach, right.y + right.h + reach};
     return {left, right};

@@ -18,7 +18,8 @@ struct UiNode;
 /// What a run shows beyond its rules, drawn over the world and under the HUD: a soft backing
 /// behind the HUD's corner, the gems' glint, the level-up burst, arrows at the screen's edge
 /// to a mini-boss or a chest carrier out of view (and, with the banner, to where the next
-/// mini-boss will come), the mini-boss's banner before it comes and its health bar while it lives. It only reads the run: no object, no random draw, no state.
+/// mini-boss will come), the mini-boss's banner before it comes and its health bar while it
+/// lives. It only reads the run: no object, no random draw, no state.
 class RunCues : public EngineService {
 public:
     static constexpr int Order = ServiceOrder::RunCues;

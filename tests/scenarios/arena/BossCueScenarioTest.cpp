@@ -103,7 +103,8 @@ TEST_F(BossCueScenario, TheArrowComesWithTheBannerAndPointsWhereTheBossIsThenMad
         EXPECT_FLOAT_EQ(arrow->Alpha, alpha) << "and fades in with it";
         EXPECT_NEAR(arrow->Degrees, DegreesFromCamera(*foretold), 0.5f);
         // The hero walks off during the banner, so the border the boss comes on moves with it.
-        if (shownFrames++ == 0) Script().PointerDown(NextFrame(), kTouch).PointerMove(NextFrame() + 1, kTouch + Vec2{-300, 150});
+        if (shownFrames++ == 0)
+            Script().PointerDown(NextFrame(), kTouch).PointerMove(NextFrame() + 1, kTouch + Vec2{-300, 150});
         if (shownFrames == 60) {
             // A paused run holds the announcement where it is.
             std::optional<float> due = Generator().SecondsUntilSpawn(EnemyGenerator::IsAnnounced, 10);
@@ -123,8 +124,8 @@ TEST_F(BossCueScenario, TheArrowComesWithTheBannerAndPointsWhereTheBossIsThenMad
     ASSERT_EQ(Bosses().size(), 1u);
     EXPECT_NEAR(shownFrames, EnemyGenerator::AnnounceSeconds * 60, 3) << "the whole lead long";
     Vec2 at = Bosses().front()->Object().Position().XY();
-    EXPECT_TRUE(OnBorder(at)) << "made on the border as it stands when it is made: (" << at.x << ", " << at.y
-                              << ") on " << Low().x << ", " << Low().y << " to " << High().x << ", " << High().y;
+    EXPECT_TRUE(OnBorder(at)) << "made on the border as it stands when it is made: (" << at.x << ", " << at.y << ") on "
+                              << Low().x << ", " << Low().y << " to " << High().x << ", " << High().y;
     ASSERT_TRUE(last);
     EXPECT_NEAR(last->Degrees, DegreesFromCamera(at), 2) << "it came from where the arrow pointed";
     EXPECT_FALSE(Generator().ForetoldBossPoint()) << "spent on the boss";
