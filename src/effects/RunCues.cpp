@@ -161,7 +161,8 @@ void RunCues::Draw(RenderContext& ctx) {
     float pulse = reduced ? 1.0f : 1.0f + 0.12f * std::sin(static_cast<float>(time.ScaledTime()) * 7.0f);
     float size = ArrowSize(ctx) * pulse;
     for (const EdgeArrow& a : mArrows) {
-        Color fill = a.Boss ? Color{0.95f, 0.2f, 0.15f, a.Alpha} : Color{1, 0.84f, 0.25f, a.Alpha};
+        Color fill = a.Boss ? BossArrowFill : ChestArrowFill;
+        fill.a = a.Alpha;
         CueShapes::Arrow(ctx, a.At, a.Degrees, a.Boss ? size * 1.25f : size, fill,
                          Color{0.08f, 0.05f, 0.05f, 0.9f * a.Alpha});
     }

@@ -40,6 +40,8 @@ public:
     /// How far a boss's arrow reaches from where it is placed, in arrow sizes: at its largest
     /// pulse, outline included.
     static constexpr float ArrowReach = 1.25f * 1.12f * 1.3f;
+    static constexpr Color BossArrowFill{0.95f, 0.2f, 0.15f, 1};
+    static constexpr Color ChestArrowFill{1, 0.84f, 0.25f, 1};
 
     struct EdgeArrow {
         Vec2 At;

@@ -12,9 +12,12 @@
 #include "platform/core/SnapshotReader.h"
 #include "platform/core/SnapshotWriter.h"
 #include "platform/render/Camera.h"
+#include "platform/render/NullRenderBackend.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/PanelManager.h"
 #include "scenarios/arena/ArenaScene.h"
+#include "settings/Accessibility.h"
 #include "ui/UIGamePanel.h"
 
 namespace Brackenholt::Testing {
@@ -134,6 +137,50 @@ TEST_F(BossCueScenario, TheArrowComesWithTheBannerAndPointsWhereTheBossIsThenMad
     ASSERT_TRUE(Bosses().front()->Sprite->WorldBounds(sprite));
     if (auto arrow = BossArrow()) EXPECT_NEAR(arrow->Degrees, last->Degrees, 2);
     else EXPECT_TRUE(Camera::Main(GetWorld())->ViewRect().Overlaps(sprite)) << "neither seen nor pointed at";
+}
+
+// How wide the boss's arrow was drawn in the last frame, in pixels, from its fill's corners.
+float DrawnArrowWidth(Renderer& renderer) {
+    Rgba8 fill = ToRgba8(RunCues::BossArrowFill);
+    float low = INFINITY, high = -INFINITY;
+    for (const auto& call : static_cast<NullRenderBackend&>(renderer.Backend()).Calls())
+        for (const RenderVertex& v : call.Vertices)
+            if (v.R == fill.R && v.G == fill.G && v.B == fill.B) {
+                low = std::fmin(low, v.X);
+                high = std::fmax(high, v.X);
+            }
+    return high - low;
+}
+
+TEST_F(BossCueScenario, TheArrowsPulseStandsStillWhilePausedAndWithReducedFlashing) {
+    LaunchWithHud();
+    Global::HP = 1000;
+    PlayQuietThenBoss();
+    PickAWeapon();
+    Renderer& renderer = *Host().Services().Render;
+    static_cast<NullRenderBackend&>(renderer.Backend()).KeepVertices(true);
+    ASSERT_TRUE(Host().StepUntil([&] { return GetEngine().Service<RunCues>()->Alert().BannerAlpha() >= 1; }, 60 * 8));
+    auto widths = [&](int frames) {
+        std::vector<float> out;
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            out.push_back(DrawnArrowWidth(renderer));
+        }
+        return out;
+    };
+    auto spread = [](const std::vector<float>& w) {
+        return *std::max_element(w.begin(), w.end()) - *std::min_element(w.begin(), w.end());
+    };
+    ASSERT_GT(widths(1).front(), 0) << "the boss's arrow is drawn";
+    EXPECT_GT(spread(widths(30)), 1) << "it pulses while the run goes on";
+    {
+        PauseClaim pause = GetEngine().GetTime().ClaimPause("test");
+        EXPECT_EQ(spread(widths(30)), 0) << "and stands still while it is paused";
+    }
+    Accessibility::ReducedFlashing = true;
+    std::vector<float> reduced = widths(30);
+    Accessibility::ReducedFlashing = false;
+    EXPECT_EQ(spread(reduced), 0) << "reduced flashing: no pulse";
 }
 
 // The foretold place is part of a saved run: a run continued during the banner brings its boss
