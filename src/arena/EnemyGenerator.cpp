@@ -123,6 +123,17 @@ std::optional<Vec2> EnemyGenerator::ForetoldBossPoint() const {
 
 std::optional<float> EnemyGenerator::SecondsUntilSpawn(const std::function<bool(const GameObject&)>& matches,
                                                       float horizon) const {
+    std::optional<Upcoming> next = NextSpawn(matches, horizon);
+    return next ? std::optional<float>(next->Seconds) : std::nullopt;
+}
+
+const GameObject* EnemyGenerator::ForetoldBossTemplate() const {
+    std::optional<Upcoming> next = mForetold ? NextSpawn(IsAnnounced, AnnounceSeconds) : std::nullopt;
+    return next ? next->Prefab : nullptr;
+}
+
+std::optional<EnemyGenerator::Upcoming> EnemyGenerator::NextSpawn(const std::function<bool(const GameObject&)>& matches,
+                                                                  float horizon) const {
     auto spawns = [&matches](const EnemyWave& wave) {
         const GameObject* prefab = wave.EnemyPrefab.Get();
         return prefab && matches(*prefab) && wave.GenerateDuration <= static_cast<float>(wave.Seconds);
@@ -133,14 +144,16 @@ std::optional<float> EnemyGenerator::SecondsUntilSpawn(const std::function<bool(
         double left = wave.Seconds - mCurrentWaveSeconds.Seconds();
         double next = std::max(0.0, static_cast<double>(wave.GenerateDuration) - mCurrentGenerateSeconds.Seconds());
         if (wave.EnemyPrefab.Get() && matches(*wave.EnemyPrefab.Get()) && next <= left + Stopwatch::Tolerance)
-            return next <= horizon ? std::optional<float>(static_cast<float>(next)) : std::nullopt;
+            return next <= horizon ? std::optional<Upcoming>(Upcoming{static_cast<float>(next), wave.EnemyPrefab.Get()})
+                                   : std::nullopt;
         ahead = std::max(0.0, left);
     }
     for (const EnemyWave& wave : mEnemyWavesQueue) {
         if (ahead > horizon) break;
         if (spawns(wave)) {
             double at = ahead + std::max(0.0f, wave.GenerateDuration);
-            return at <= horizon ? std::optional<float>(static_cast<float>(at)) : std::nullopt;
+            return at <= horizon ? std::optional<Upcoming>(Upcoming{static_cast<float>(at), wave.EnemyPrefab.Get()})
+                                 : std::nullopt;
         }
         ahead += wave.Seconds;
     }

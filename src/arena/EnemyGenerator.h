@@ -54,6 +54,9 @@ public:
     /// Where the next mini-boss will come, on the border as it stands now; empty until it is
     /// announced.
     std::optional<Vec2> ForetoldBossPoint() const;
+    /// The template the foretold mini-boss will be made from; null when none is foretold or no
+    /// mini-boss is due within the announcement any more.
+    const GameObject* ForetoldBossTemplate() const;
     /// Whether the template is one the spawner announces.
     static bool IsAnnounced(const GameObject& prefab);
 
@@ -61,6 +64,11 @@ public:
     void Update() override;
 
 private:
+    struct Upcoming {
+        float Seconds;
+        const GameObject* Prefab;
+    };
+    std::optional<Upcoming> NextSpawn(const std::function<bool(const GameObject&)>& matches, float horizon) const;
     void Generate(const EnemyWave& wave);
     void Foretell();
 

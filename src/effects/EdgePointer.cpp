@@ -38,9 +38,13 @@ float Enters(Vec2 from, Vec2 d, const Rect& r) {
 std::optional<EdgePointer> EdgePointer::Place(const CameraView& view, const Rect& targetWorld, const Rect& area,
                                               const std::vector<Rect>& keepOut) {
     if (view.WorldRect().Overlaps(targetWorld)) return std::nullopt;
+    return Toward(view, {targetWorld.x + targetWorld.w * 0.5f, targetWorld.y + targetWorld.h * 0.5f}, area, keepOut);
+}
+
+EdgePointer EdgePointer::Toward(const CameraView& view, Vec2 targetWorld, const Rect& area,
+                                const std::vector<Rect>& keepOut) {
     Vec2 centre{view.ScreenWidth * 0.5f, view.ScreenHeight * 0.5f};
-    Vec2 target = view.WorldToScreen({targetWorld.x + targetWorld.w * 0.5f, targetWorld.y + targetWorld.h * 0.5f});
-    Vec2 d = target - centre;
+    Vec2 d = view.WorldToScreen(targetWorld) - centre;
     float s = Leaves(centre, d, area);
     for (const Rect& r : keepOut) s = std::min(s, Enters(centre, d, r));
     EdgePointer out;

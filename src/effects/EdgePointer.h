@@ -20,6 +20,9 @@ struct EdgePointer {
     /// Nothing while any part of `targetWorld` is in view.
     static std::optional<EdgePointer> Place(const CameraView& view, const Rect& targetWorld, const Rect& area,
                                             const std::vector<Rect>& keepOut = {});
+    /// Toward a world point whether or not it is in view, for what is not there yet.
+    static EdgePointer Toward(const CameraView& view, Vec2 targetWorld, const Rect& area,
+                              const std::vector<Rect>& keepOut = {});
 };
 
 }  // namespace Brackenholt

@@ -40,6 +40,20 @@ const UiNode* NodeOf(const UiSystem& ui, const void* object) {
     return nullptr;
 }
 
+// The middle half: an arrow stays until it shows, since a sliver of a sprite at the screen's
+// edge is easily missed.
+Rect Middle(const Rect& b) { return Rect{b.x + b.w * 0.25f, b.y + b.h * 0.25f, b.w * 0.5f, b.h * 0.5f}; }
+
+// Where the boss to come will be drawn: its template's sprite as if it stood at `at`, so that
+// the arrow does not jump when the boss itself takes over.
+Rect ForetoldBounds(Vec2 at, const GameObject* prefab) {
+    const EnemyMiniBoss* boss = prefab ? prefab->GetComponent<EnemyMiniBoss>() : nullptr;
+    Rect b;
+    if (!boss || !boss->Sprite || !boss->Sprite->WorldBounds(b)) return Rect{at.x, at.y, 0, 0};
+    Vec2 from = prefab->Position().XY();
+    return Rect{b.x + at.x - from.x, b.y + at.y - from.y, b.w, b.h};
+}
+
 // Canvas units (y up) to screen pixels (y down).
 Rect ToPixels(const Rect& r, float scale, float screenHeight) {
     return {r.x * scale, screenHeight - (r.y + r.h) * scale, r.w * scale, r.h * scale};
@@ -102,16 +116,18 @@ void RunCues::FindArrows(const RenderContext& ctx, const UiNode& hud) {
         if (auto mark = EdgePointer::Place(ctx.View(), bounds, area, corners))
             mArrows.push_back(EdgeArrow{mark->At, mark->Degrees, boss, alpha});
     };
-    // Until the middle of the sprite shows: a sliver of it at the screen's edge is easily missed.
     auto add = [&](const SpriteRenderer* sprite, bool boss) {
         Rect b;
-        if (sprite && sprite->WorldBounds(b))
-            point(Rect{b.x + b.w * 0.25f, b.y + b.h * 0.25f, b.w * 0.5f, b.h * 0.5f}, boss, 1);
+        if (sprite && sprite->WorldBounds(b)) point(Middle(b), boss, 1);
     };
-    // The boss to come, from where the spawner will make it: it comes and goes with the banner.
+    // The boss to come, from where the spawner will make it: it comes and goes with the banner,
+    // and shows even where the boss would be partly in view, for nothing is there yet.
     if (const EnemyGenerator* generator = world.FindFirst<EnemyGenerator>())
-        if (auto at = generator->ForetoldBossPoint(); at && mAlert.BannerAlpha() > 0)
-            point(Rect{at->x, at->y, 0, 0}, true, mAlert.BannerAlpha());
+        if (auto at = generator->ForetoldBossPoint(); at && mAlert.BannerAlpha() > 0) {
+            Rect b = ForetoldBounds(*at, generator->ForetoldBossTemplate());
+            EdgePointer mark = EdgePointer::Toward(ctx.View(), {b.x + b.w * 0.5f, b.y + b.h * 0.5f}, area, corners);
+            mArrows.push_back(EdgeArrow{mark.At, mark.Degrees, true, mAlert.BannerAlpha()});
+        }
     for (const EnemyMiniBoss* boss : world.FindAll<EnemyMiniBoss>())
         if (boss->HP > 0) add(boss->Sprite.Get(), true);
     for (const Enemy* enemy : world.FindAll<Enemy>())

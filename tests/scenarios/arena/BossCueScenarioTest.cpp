@@ -104,7 +104,7 @@ TEST_F(BossCueScenario, TheArrowComesWithTheBannerAndPointsWhereTheBossIsThenMad
         ASSERT_TRUE(foretold) << "the place is drawn as the banner comes";
         ASSERT_TRUE(arrow) << "the arrow shows with the banner";
         EXPECT_FLOAT_EQ(arrow->Alpha, alpha) << "and fades in with it";
-        EXPECT_NEAR(arrow->Degrees, DegreesFromCamera(*foretold), 0.5f);
+        EXPECT_NEAR(arrow->Degrees, DegreesFromCamera(*foretold), 10) << "toward the place, the boss's middle above it";
         // The hero walks off during the banner, so the border the boss comes on moves with it.
         if (shownFrames++ == 0)
             Script().PointerDown(NextFrame(), kTouch).PointerMove(NextFrame() + 1, kTouch + Vec2{-300, 150});
@@ -130,12 +130,13 @@ TEST_F(BossCueScenario, TheArrowComesWithTheBannerAndPointsWhereTheBossIsThenMad
     EXPECT_TRUE(OnBorder(at)) << "made on the border as it stands when it is made: (" << at.x << ", " << at.y << ") on "
                               << Low().x << ", " << Low().y << " to " << High().x << ", " << High().y;
     ASSERT_TRUE(last);
-    EXPECT_NEAR(last->Degrees, DegreesFromCamera(at), 2) << "it came from where the arrow pointed";
-    EXPECT_FALSE(Generator().ForetoldBossPoint()) << "spent on the boss";
-    // From here on the boss itself is shown: its edge on screen, or an arrow to it.
     Rect sprite;
     ASSERT_TRUE(Bosses().front()->Sprite->WorldBounds(sprite));
-    if (auto arrow = BossArrow()) EXPECT_NEAR(arrow->Degrees, last->Degrees, 2);
+    Vec2 middle{sprite.x + sprite.w * 0.5f, sprite.y + sprite.h * 0.5f};
+    EXPECT_NEAR(last->Degrees, DegreesFromCamera(middle), 1) << "it came from where the arrow pointed";
+    EXPECT_FALSE(Generator().ForetoldBossPoint()) << "spent on the boss";
+    // From here on the boss itself is shown: on screen, or by an arrow to it that did not jump.
+    if (auto arrow = BossArrow()) EXPECT_NEAR(arrow->Degrees, last->Degrees, 1);
     else EXPECT_TRUE(Camera::Main(GetWorld())->ViewRect().Overlaps(sprite)) << "neither seen nor pointed at";
 }
 
