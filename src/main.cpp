@@ -17,6 +17,7 @@
 #include "devtools/RunTracker.h"
 #include "devtools/ScreenshotEvents.h"
 #include "flow/GameBootstrap.h"
+#include "platform/app/CatchUpLimit.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ContentLocation.h"
 #include "platform/app/ExecutableDir.h"
@@ -156,12 +157,16 @@ private:
         if (mEngine->QuitRequested() && !mCapture.Replaying() &&
             !(mEvents && mEvents->Owes(mEngine->GetTime().FrameCount())))
             return false;
+        const bool realTime = !mOptions.Headless && !mCapture.Replaying();
         float dt = mOptions.Headless ? mOptions.FixedDeltaTime : mClock.NextDeltaTime(mOptions.FixedDeltaTime);
+        if (realTime) dt = mCatchUp.FrameTime(dt);
         if (mCapture.Replaying() && !mCapture.NextReplayDeltaTime(dt)) return false;
         mClock.BeginFrame();
         mEngine->RunFrame(dt);
         if (mKillAtFrame && mEngine->FramesRun() >= mKillAtFrame) raise(SIGKILL);
-        mReport.AddFrameTime(mClock.MillisecondsSinceBegin());
+        const double workMs = mClock.MillisecondsSinceBegin();
+        if (realTime) mCatchUp.AfterFrame(mEngine->LastFrameSplit(), workMs);
+        mReport.AddFrameTime(workMs);
         if (mOptions.BenchCrowd) {
             CrowdScene::DismissChoice(*mEngine);
             if (mEngine->FramesRun() == kBenchWarmUpFrames) mSplits.Clear();
@@ -228,6 +233,7 @@ private:
             return fmt::format("{{\"draw_calls\": {}, \"sprites\": {}}}", last.DrawCalls, last.SpritesDrawn);
         });
         RunTracker* runs = mEngine->Service<RunTracker>();
+        runs->RecordFeel(!mOptions.ReportFile.empty());
         mReport.AddSection("game", [runs] { return runs->GameJson(); });
         mReport.AddSection("frame_split", [this] { return mSplits.SummaryJson(); });
         AddTestQuery(*mEngine, "frame-times", [this] { return mSplits.SummaryJson(); });
@@ -291,6 +297,7 @@ private:
     ScreenshotEvents* mEvents = nullptr;  // owned by the engine
     RunReport mReport;
     FrameClock mClock;
+    CatchUpLimit mCatchUp;
     FramePacing mPacing;
     FrameSplitLog mSplits;
     int mExitCode = 0;

@@ -76,7 +76,12 @@ async function crowdRun(browser, url, args, run) {
       await client.send('Profiler.setSamplingInterval', { interval: 200 });
       await client.send('Profiler.start');
     }
+    // How fast the run went meanwhile: a game that cannot keep up runs slower than real time.
+    const before = await t.query('game');
+    const t0 = Date.now();
     const fps = await t.measureFps(args.seconds);
+    const after = await t.query('game');
+    const gameSpeed = (after.run_seconds - before.run_seconds) / ((Date.now() - t0) / 1000);
     if (args.profile && run === 0) {
       const { profile } = await client.send('Profiler.stop');
       fs.writeFileSync(args.profile, JSON.stringify(profile));
@@ -95,6 +100,7 @@ async function crowdRun(browser, url, args, run) {
     return {
       fps: fps.drawn,
       animationFps: fps.animation,
+      gameSpeed,
       frames: split.frames,
       update: split.update, physics: split.physics, draw: split.draw, total: split.total,
       enemies: Array.isArray(enemies) ? enemies.length : null,
@@ -191,7 +197,7 @@ const fmt = (v, d = 2) => (typeof v === 'number' && Number.isFinite(v) ? v.toFix
 
 function printCrowd(r, label) {
   console.log(`crowd ${label}: ${fmt(r.fps, 1)} fps drawn (${fmt(r.animationFps, 1)} animation frames), ` +
-              `${r.enemies} enemies, ${r.frames} frames timed`);
+              `${r.enemies} enemies, ${r.frames} frames timed, the run at ${fmt(r.gameSpeed)}x real time`);
   for (const stage of ['update', 'physics', 'draw', 'total']) {
     console.log(`  ${stage.padEnd(8)} median ${fmt(r[stage].median)} ms, p95 ${fmt(r[stage].p95)} ms`);
   }
@@ -247,6 +253,7 @@ async function main() {
     const m = (get) => median(crowds.map(get));
     summary.crowd = {
       fps: m((r) => r.fps),
+      gameSpeed: m((r) => r.gameSpeed),
       update: { median: m((r) => r.update.median), p95: m((r) => r.update.p95) },
       physics: { median: m((r) => r.physics.median), p95: m((r) => r.physics.p95) },
       draw: { median: m((r) => r.draw.median), p95: m((r) => r.draw.p95) },
@@ -271,7 +278,7 @@ async function main() {
   console.log(`\nmedians of ${args.runs} run(s) (CPU slowed ${CPU_SLOWDOWN}x):`);
   if (summary.crowd) {
     const c = summary.crowd;
-    console.log(`  crowd: ${fmt(c.fps, 1)} fps; game frame median ${fmt(c.total.median)} ms, p95 ${fmt(c.total.p95)} ms ` +
+    console.log(`  crowd: ${fmt(c.fps, 1)} fps, the run at ${fmt(c.gameSpeed)}x real time; game frame median ${fmt(c.total.median)} ms, p95 ${fmt(c.total.p95)} ms ` +
                 `(update ${fmt(c.update.median)}/${fmt(c.update.p95)}, physics ${fmt(c.physics.median)}/${fmt(c.physics.p95)}, ` +
                 `draw ${fmt(c.draw.median)}/${fmt(c.draw.p95)}); wasm heap ${fmt(c.wasmHeapMB, 1)} MB, JS heap ${fmt(c.jsHeapUsedMB, 1)} MB`);
   }

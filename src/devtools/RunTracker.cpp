@@ -70,7 +70,7 @@ void RunTracker::OnPanelOpened(const std::string& name) {
         mMet = {};
         mBosses.clear();
         mChestShown = false;
-        mFeel.BeginRun();
+        if (mRecordFeel) mFeel.BeginRun();
     } else if (name == "UIGameOverPanel") {
         EndRun("game_over");
     } else if (name == "UIGamePassPanel") {

@@ -67,8 +67,12 @@ public:
     std::string GameJson() const;
     /// JSON list of the ended runs.
     std::string RunsJson() const;
-    /// Second-by-second feel of every run seen, the current one included.
+    /// Second-by-second feel of every run begun while recording, the current one included.
     const FeelRecorder& Feel() const { return mFeel; }
+    /// The feel series reads the whole field every frame, so it is kept only when a report
+    /// will show it; it starts with the next run.
+    void RecordFeel(bool on) { mRecordFeel = on; }
+    bool RecordsFeel() const { return mRecordFeel; }
 
 private:
     struct TrackedBoss {
@@ -92,6 +96,7 @@ private:
     std::vector<TrackedBoss> mBosses;
     bool mChestShown = false;
     FeelRecorder mFeel;
+    bool mRecordFeel = false;
 };
 
 }  // namespace Brackenholt

@@ -54,9 +54,9 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     // 2. physics: fixed steps of scaled time; contacts are delivered inside each step's
     //    hook, then the per-physics-step calls run. A frozen scene takes no steps, and
     //    time does not pile up for it.
+    int steps = 0;
     if (mTime.TimeScale() > 0 && !mWorld.SceneFrozen()) {
         mPhysicsAccumulator += static_cast<double>(mTime.DeltaTime());
-        int steps = 0;
         while (mPhysicsAccumulator >= Time::FixedDeltaTime - 1e-7) {
             mPhysicsAccumulator -= Time::FixedDeltaTime;
             if (mPhysicsAccumulator < 0) mPhysicsAccumulator = 0;
@@ -92,6 +92,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     mLastSplit.PhysicsMs = physicsEnd - physicsStart;
     mLastSplit.DrawMs = frameEnd - drawStart;
     mLastSplit.UpdateMs = (physicsStart - frameStart) + (drawStart - physicsEnd);
+    mLastSplit.PhysicsSteps = steps;
 }
 
 std::vector<int> Engine::StageOrder(EngineStage stage) const {

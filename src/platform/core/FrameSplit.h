@@ -8,6 +8,8 @@ struct FrameSplit {
     double UpdateMs = 0;
     double PhysicsMs = 0;
     double DrawMs = 0;
+    /// Physics steps the frame took.
+    int PhysicsSteps = 0;
     double TotalMs() const { return UpdateMs + PhysicsMs + DrawMs; }
 };
 

@@ -16,6 +16,32 @@ namespace {
 
 constexpr int kPageSize = 512;
 
+struct InkBox {
+    int X = 0, Y = 0, W = 0, H = 0;
+};
+
+// The part of a rendered glyph (RGBA bytes) with any cover, one pixel wider on each side
+// where the glyph's box allows; empty when nothing is covered.
+InkBox FindInk(const SDL_Surface& surface) {
+    int x0 = surface.w, y0 = surface.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface.pixels) + static_cast<std::size_t>(y) * surface.pitch;
+        for (int x = 0; x < surface.w; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return InkBox{};
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(surface.w - 1, x1 + 1);
+    y1 = std::min(surface.h - 1, y1 + 1);
+    return InkBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 struct KnownFont {
     const char* Path;
     long Index;
@@ -84,8 +110,16 @@ Glyph FontFace::Render(std::uint32_t codepoint) {
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);  // RGBA bytes
     SDL_FreeSurface(rendered);
     if (!surface) return g;
-    // SDL_ttf renders the glyph in a box of the line's height, the pen at the left.
-    int w = surface->w, h = surface->h;
+    // SDL_ttf renders the glyph in a box of the line's height, the pen at the left; only its
+    // ink is kept, with a clear pixel round it so that filtering at the edge sees what it saw.
+    SDL_LockSurface(surface);
+    const InkBox ink = FindInk(*surface);
+    if (ink.W == 0) {  // a space: nothing to draw
+        SDL_UnlockSurface(surface);
+        SDL_FreeSurface(surface);
+        return g;
+    }
+    int w = ink.W, h = ink.H;
     if (mPages.empty() || mPages.back().ShelfX + w + 1 > kPageSize) {
         if (!mPages.empty()) {
             Page& p = mPages.back();
@@ -96,9 +130,9 @@ Glyph FontFace::Render(std::uint32_t codepoint) {
     }
     if (mPages.empty() || mPages.back().ShelfY + h + 1 > kPageSize) mPages.push_back(Page{Image(kPageSize, kPageSize)});
     Page& page = mPages.back();
-    SDL_LockSurface(surface);
     for (int y = 0; y < h; ++y) {
-        const auto* src = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+        const auto* src = static_cast<const std::uint8_t*>(surface->pixels) +
+                          static_cast<std::size_t>(ink.Y + y) * surface->pitch + static_cast<std::size_t>(ink.X) * 4;
         std::memcpy(page.Pixels.At(page.ShelfX, page.ShelfY + y), src, static_cast<std::size_t>(w) * 4);
     }
     SDL_UnlockSurface(surface);
@@ -108,8 +142,8 @@ Glyph FontFace::Render(std::uint32_t codepoint) {
     g.Y = page.ShelfY;
     g.W = w;
     g.H = h;
-    g.OffsetX = 0;
-    g.OffsetY = 0;
+    g.OffsetX = ink.X;
+    g.OffsetY = ink.Y;
     page.ShelfX += w + 1;
     page.ShelfH = std::max(page.ShelfH, h);
     ++page.Version;

@@ -90,9 +90,10 @@ GlyphQuad QuadOf(const Placed& p, float left, float lineTop, const Rect& rect, f
     q.Page = p.G->Page;
     q.Source = Rect{static_cast<float>(p.G->X), static_cast<float>(p.G->Y), static_cast<float>(p.G->W),
                     static_cast<float>(p.G->H)};
-    // Snap to whole pixels so that pixel fonts stay sharp.
-    float px = std::round(left + p.X + static_cast<float>(p.G->OffsetX));
-    float py = std::round(lineTop + static_cast<float>(p.G->OffsetY));
+    // Snap the glyph's box to whole pixels so that pixel fonts stay sharp; its bitmap lies at
+    // whole pixels within it.
+    float px = std::round(left + p.X) + static_cast<float>(p.G->OffsetX);
+    float py = std::round(lineTop) + static_cast<float>(p.G->OffsetY);
     q.Target = Rect{rect.x + px / scale, rect.y + rect.h - (py + static_cast<float>(p.G->H)) / scale,
                     static_cast<float>(p.G->W) / scale, static_cast<float>(p.G->H) / scale};
     q.Tint = p.Tint;

@@ -23,10 +23,11 @@ namespace {
 class FeelRecorderTest : public ::testing::Test {
 public:
     void SetUp() override {
-        mHost.Boot("Game");
-        mHost.Step(3);
         mRuns = mHost.GetEngine().Service<RunTracker>();
         ASSERT_NE(mRuns, nullptr);
+        mRuns->RecordFeel(true);
+        mHost.Boot("Game");
+        mHost.Step(3);
         ASSERT_TRUE(TakeFirstOffer());
     }
     bool TakeFirstOffer() {
@@ -110,6 +111,19 @@ TEST_F(FeelRecorderTest, AnEnemySeenLongBeforeItTouchesCountsItsTimeInView) {
     EXPECT_LT(run["min_seconds_view_to_touch"].get<double>(), walked);
     EXPECT_EQ(run["outcome"], nullptr);
     EXPECT_EQ(run["end_second"], nullptr);
+}
+
+// Without a report to show it the field is not read: the run is tracked, its feel is not.
+TEST(FeelRecorderOff, ARunWithoutAReportKeepsNoFeelSeries) {
+    GameHost host;
+    auto* runs = host.GetEngine().Service<RunTracker>();
+    ASSERT_NE(runs, nullptr);
+    EXPECT_FALSE(runs->RecordsFeel());
+    host.Boot("Game");
+    host.Step(60 * 2);
+    EXPECT_TRUE(runs->InRun());
+    EXPECT_TRUE(runs->Feel().Runs().empty());
+    EXPECT_EQ(nlohmann::json::parse(runs->Feel().Json()), nlohmann::json::array());
 }
 
 }  // namespace
