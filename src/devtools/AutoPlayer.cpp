@@ -35,7 +35,8 @@ namespace {
 constexpr int kLookFrames = 30;
 // How far from the touch-down point the finger is held while steering.
 constexpr float kDragPixels = 120;
-// The simple player's turn: at the hero's 5 units a second, a circle some 8 units across.
+// The simple player's turn: at the hero's 5 units a second, a circle some 17 units across,
+// about the width of a phone's view.
 constexpr float kCircleRadiansPerSecond = 0.6f;
 
 // The key of the upgrade an offered button shows, read from its icon as a person would.
@@ -104,13 +105,32 @@ bool AutoPlayer::HandleScreens(Engine& engine) {
     return chosen && PressButton(*chosen);
 }
 
+// The card a new player reads first: the top row before the next, left before right, as
+// they stand on screen (sibling order says nothing about where a layout puts them).
+const GameObject* AutoPlayer::FirstCardOnScreen(const GameObject& offers) const {
+    auto* ui = mEngine.Service<UiSystem>();
+    const GameObject* first = nullptr;
+    Vec2 firstAt{};
+    for (const GameObject* copy : offers.Children()) {
+        Vec2 at;
+        if (!copy->ActiveSelf() || !ui || !ui->ScreenCentreOf(*copy, at)) continue;
+        // Cards whose centres lie within a few pixels of each other share a row.
+        bool before = !first || at.y < firstAt.y - 4 || (std::abs(at.y - firstAt.y) <= 4 && at.x < firstAt.x);
+        if (before) {
+            first = copy;
+            firstAt = at;
+        }
+    }
+    return first;
+}
+
 const GameObject* AutoPlayer::ChosenUpgrade(const GameObject& offers) const {
+    if (mSettings.Simple) return FirstCardOnScreen(offers);
     auto* system = Global::System<ExpUpgradeSystem>();
     const GameObject* best = nullptr;
     int bestRank = std::numeric_limits<int>::min();
     for (const GameObject* copy : offers.Children()) {
         if (!copy->ActiveSelf()) continue;
-        if (mSettings.Simple) return copy;
         int rank = system ? UpgradePreference::Rank(*system, KeyOf(*copy, *system)) : 0;
         if (rank > bestRank) {
             bestRank = rank;

@@ -41,6 +41,7 @@ private:
     void Steer(Engine& engine);
     Vec2 Heading(Engine& engine, const class Player& hero);
     const GameObject* ChosenUpgrade(const GameObject& offers) const;
+    const GameObject* FirstCardOnScreen(const GameObject& offers) const;
     void ReleaseSteering();
     Vec2 ScreenCentre() const;
 

@@ -36,6 +36,9 @@ constexpr float kOpenRunCap = 8;
 // With this few enemies left the player hunts them, each worth this much of a pickup.
 constexpr std::size_t kHuntBelow = 3;
 constexpr float kHuntWorth = 3;
+// Until the first level-up, the nearest enemy this near pulls the hero, worth this much of a pickup.
+constexpr float kFirstLevelReach = 9;
+constexpr float kFirstLevelWorth = 1;
 // Pickups farther than this are out of mind.
 constexpr float kLureRange = 14;
 // The hero's velocity eases toward the steered one at this rate (as the hero's own code does).
@@ -159,6 +162,9 @@ AutoSteering::Field AutoSteering::Look(World& world, const Player& hero) {
             float distance = (threat.Centre - field.Hero).Length();
             field.Lures.push_back(Lure{threat.Centre, kHuntWorth * (2.0f + distance)});
         }
+    // Before the first level-up the one weapon levels only by what it reaches: enemies near
+    // enough to see draw the hero, the nearest as an exp would, so they are met rather than left behind.
+    if (Global::Level.Value() <= 1) SeekNearestThreat(field);
     bool hurt = Global::HP.Value() < Global::MaxHP.Value();
     AddLures<Exp>(world, field.Hero, hurt, field.Lures);
     AddLures<HP>(world, field.Hero, hurt, field.Lures);
@@ -166,6 +172,19 @@ AutoSteering::Field AutoSteering::Look(World& world, const Player& hero) {
     AddLures<GetAllExp>(world, field.Hero, hurt, field.Lures);
     AddLures<Bomb>(world, field.Hero, hurt, field.Lures);
     return field;
+}
+
+void AutoSteering::SeekNearestThreat(Field& field) {
+    const Threat* nearest = nullptr;
+    float best = kFirstLevelReach * kFirstLevelReach;
+    for (const Threat& threat : field.Threats) {
+        float d2 = (threat.Centre - field.Hero).SqrLength();
+        if (d2 < best) {
+            best = d2;
+            nearest = &threat;
+        }
+    }
+    if (nearest) field.Lures.push_back(Lure{nearest->Centre, kFirstLevelWorth});
 }
 
 float AutoSteering::Score(const Field& field, Vec2 direction, Vec2 previous) {

@@ -43,6 +43,9 @@ public:
 
     /// The field as the hero sees it now.
     static Field Look(World& world, const Player& hero);
+    /// Makes the nearest enemy within reach a lure worth an exp: before its first level-up the
+    /// one weapon levels only by what it reaches.
+    static void SeekNearestThreat(Field& field);
     /// The unit direction to steer in; `previous` is last frame's (zero at first).
     static Vec2 Choose(const Field& field, Vec2 previous);
     /// The score of one direction (higher is better), for tests and tuning.

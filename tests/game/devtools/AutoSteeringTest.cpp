@@ -98,6 +98,22 @@ TEST(AutoSteering, StepsAcrossTheLineOfAMiniBossAboutToDashAndOutOfADashUnderWay
     EXPECT_GT(AutoSteering::Score(dashing, out, {1, 0}), AutoSteering::Score(dashing, {1, 0}, {1, 0}));
 }
 
+TEST(AutoSteering, BeforeTheFirstLevelUpTheNearestEnemyInReachIsSoughtOut) {
+    Field f = HeroAtOrigin();
+    f.Threats.push_back(Slime({-8, 0}));
+    f.Threats.push_back(Slime({0, 6}));
+    AutoSteering::SeekNearestThreat(f);
+    ASSERT_EQ(f.Lures.size(), 1u);
+    EXPECT_EQ(f.Lures[0].At.y, 6.0f) << "the nearer one only";
+    Vec2 chosen = AutoSteering::Choose(f, {1, 0});
+    EXPECT_LE(Degrees(chosen, {0, 1}), 30.0f) << chosen.x << ", " << chosen.y;
+
+    Field far = HeroAtOrigin();
+    far.Threats.push_back(Slime({0, 30}));
+    AutoSteering::SeekNearestThreat(far);
+    EXPECT_TRUE(far.Lures.empty()) << "one out of sight draws nobody";
+}
+
 TEST(AutoSteering, AStandingMiniBossIsApproachedToItsWatchingSpot) {
     Field f = HeroAtOrigin();
     f.HasBossSpot = true;

@@ -16,6 +16,7 @@
 #include "platform/ui/PanelManager.h"
 #include "progression/ExpUpgradeSystem.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 #include "state/Global.h"
 #include "ui/ExpUpgradePanel.h"
 #include "ui/UIGameOverPanel.h"
@@ -121,13 +122,21 @@ std::string FirstOfferKey(GameHost& host) {
     auto* hud = host.Services().Panels->Get<UIGamePanel>();
     auto* system = Global::System<ExpUpgradeSystem>();
     if (!hud || !system || !hud->ExpUpgradePanel->IsShown()) return {};
+    // The first card as a person reads the row: the one farthest left on screen.
+    auto* ui = host.GetEngine().Service<UiSystem>();
+    const GameObject* first = nullptr;
+    float firstX = 0;
     for (const GameObject* offer : hud->ExpUpgradePanel->UpgradeRoot->Object().Children()) {
-        if (!offer->ActiveSelf()) continue;
-        const GameObject* icon = offer->FindChild("Icon");
-        const UiImage* image = icon ? icon->GetComponent<UiImage>() : nullptr;
-        return image && image->SpriteAsset ? UpgradePreference::KeyOfIcon(*system, image->SpriteAsset->Name) : "";
+        Vec2 at;
+        if (!offer->ActiveSelf() || !ui || !ui->ScreenCentreOf(*offer, at)) continue;
+        if (!first || at.x < firstX) {
+            first = offer;
+            firstX = at.x;
+        }
     }
-    return {};
+    const GameObject* icon = first ? first->FindChild("Icon") : nullptr;
+    const UiImage* image = icon ? icon->GetComponent<UiImage>() : nullptr;
+    return image && image->SpriteAsset ? UpgradePreference::KeyOfIcon(*system, image->SpriteAsset->Name) : "";
 }
 
 // The new player: it takes the first offer every time and walks round and round, never
