@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "arena/BorderPoint.h"
 #include "arena/LevelConfig.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameComponent.h"
@@ -47,11 +48,33 @@ public:
     std::optional<float> SecondsUntilSpawn(const std::function<bool(const GameObject&)>& matches,
                                            float horizon) const;
 
+    /// How long before a mini-boss comes it is announced: its place on the border is drawn
+    /// then, so that the announcement can point where it will appear.
+    static constexpr float AnnounceSeconds = 3.5f;
+    /// Where the next mini-boss will come, on the border as it stands now; empty until it is
+    /// announced.
+    std::optional<Vec2> ForetoldBossPoint() const;
+    /// The template the foretold mini-boss will be made from; null when none is foretold or no
+    /// mini-boss is due within the announcement any more.
+    const GameObject* ForetoldBossTemplate() const;
+    /// Whether the template is one the spawner announces.
+    static bool IsAnnounced(const GameObject& prefab);
+
     void Start() override;
     void Update() override;
 
 private:
+    struct Upcoming {
+        float Seconds;
+        const GameObject* Prefab;
+    };
+    std::optional<Upcoming> NextSpawn(const std::function<bool(const GameObject&)>& matches, float horizon) const;
     void Generate(const EnemyWave& wave);
+    void Foretell();
+
+    /// Drawn when the next mini-boss is announced and spent when it is made; the same draws as
+    /// for any enemy, made earlier.
+    std::optional<BorderPoint> mForetold;
 
     Stopwatch mCurrentGenerateSeconds;
     Stopwatch mCurrentWaveSeconds;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arena/EnemyMiniBoss.h"
+#include "effects/RunCues.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
@@ -14,7 +15,8 @@
 namespace Brackenholt {
 
 const std::vector<std::string>& ScreenshotEvents::EventNames() {
-    static const std::vector<std::string> names = {"levelup", "chest", "boss", "bossarrive", "second", "gameover", "pass", "start"};
+    static const std::vector<std::string> names = {"levelup", "chest",    "boss", "bossarrive", "bossbanner",
+                                                   "second",  "gameover", "pass", "start"};
     return names;
 }
 
@@ -66,6 +68,12 @@ void ScreenshotEvents::LateFrame(Engine& engine) {
     }
     mCountedBosses = std::move(counted);
     mArrivedBosses = std::move(arrived);
+    // Once fully faded in, so that the picture shows the banner and the arrow beside it.
+    if (const RunCues* cues = engine.Service<RunCues>()) {
+        bool shown = cues->Alert().BannerAlpha() >= 1;
+        if (shown && !mBannerShown) Happened("bossbanner");
+        mBannerShown = shown;
+    }
     // A new run's clock starts again from 0: only whole seconds gained count.
     int second = static_cast<int>(Global::CurrentSeconds.Value());
     for (; mLastSecond < second; ++mLastSecond) Happened("second");

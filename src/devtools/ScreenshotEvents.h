@@ -16,7 +16,8 @@ class Engine;
 /// the event is written, so that the screen already shows what the event brought. The
 /// events: "levelup" (the HUD's level rises), "chest" (a collected chest opens its reward),
 /// "boss" (an active mini-boss comes into view), "bossarrive" (one is made, out of view),
-/// "second" (each whole second of run time), "gameover", "pass" and "start" (their screens open).
+/// "bossbanner" (the mini-boss's banner is fully shown), "second" (each whole second of run
+/// time), "gameover", "pass" and "start" (their screens open).
 class ScreenshotEvents : public EngineService {
 public:
     static constexpr int Order = ServiceOrder::ScreenshotEvents;
@@ -55,6 +56,7 @@ private:
     std::vector<ObjectHandle> mCountedBosses;  // active and counted, as of the last frame
     std::vector<ObjectHandle> mArrivedBosses;  // active, as of the last frame
     int mLastSecond = 0;
+    bool mBannerShown = false;
     ScopedSubscription mLevel;
     ScopedSubscription mChest;
     ScopedSubscription mPanels;

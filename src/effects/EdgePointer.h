@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/CameraView.h"
@@ -8,7 +9,8 @@ namespace Brackenholt {
 
 /// Where an arrow at the screen's edge points at something out of view: on the line from the
 /// screen's centre to the target, where it leaves `area` (screen pixels, the part of the screen
-/// arrows may use: inside the edges and under the HUD's top strip).
+/// arrows may use: inside the edges and under the HUD's top strip) or first meets one of the
+/// `keepOut` rectangles (the HUD's corners), whichever comes sooner.
 struct EdgePointer {
     /// Screen pixels, y down.
     Vec2 At;
@@ -16,7 +18,11 @@ struct EdgePointer {
     float Degrees = 0;
 
     /// Nothing while any part of `targetWorld` is in view.
-    static std::optional<EdgePointer> Place(const CameraView& view, const Rect& targetWorld, const Rect& area);
+    static std::optional<EdgePointer> Place(const CameraView& view, const Rect& targetWorld, const Rect& area,
+                                            const std::vector<Rect>& keepOut = {});
+    /// Toward a world point whether or not it is in view, for what is not there yet.
+    static EdgePointer Toward(const CameraView& view, Vec2 targetWorld, const Rect& area,
+                              const std::vector<Rect>& keepOut = {});
 };
 
 }  // namespace Brackenholt

@@ -18,12 +18,14 @@
 #include "settings/Accessibility.h"
 #include "state/Global.h"
 #include "ui/UIGamePanel.h"
+#include "ui/UnlockedIconPanel.h"
 
 namespace Brackenholt {
 
 namespace {
 
-bool IsBoss(const GameObject& prefab) { return prefab.GetComponent<EnemyMiniBoss>() != nullptr; }
+static_assert(BossAlert::LeadSeconds == EnemyGenerator::AnnounceSeconds,
+              "the banner shows while the spawner already knows where the boss comes");
 
 int BossesAlive(const World& world) {
     int n = 0;
@@ -36,6 +38,20 @@ const UiNode* NodeOf(const UiSystem& ui, const void* object) {
     for (const UiNode& node : ui.ScreenNodes())
         if (node.Object == object) return &node;
     return nullptr;
+}
+
+// The middle half: an arrow stays until it shows, since a sliver of a sprite at the screen's
+// edge is easily missed.
+Rect Middle(const Rect& b) { return Rect{b.x + b.w * 0.25f, b.y + b.h * 0.25f, b.w * 0.5f, b.h * 0.5f}; }
+
+// Where the boss to come will be drawn: its template's sprite as if it stood at `at`, so that
+// the arrow does not jump when the boss itself takes over.
+Rect ForetoldBounds(Vec2 at, const GameObject* prefab) {
+    const EnemyMiniBoss* boss = prefab ? prefab->GetComponent<EnemyMiniBoss>() : nullptr;
+    Rect b;
+    if (!boss || !boss->Sprite || !boss->Sprite->WorldBounds(b)) return Rect{at.x, at.y, 0, 0};
+    Vec2 from = prefab->Position().XY();
+    return Rect{b.x + at.x - from.x, b.y + at.y - from.y, b.w, b.h};
 }
 
 // Canvas units (y up) to screen pixels (y down).
@@ -81,7 +97,7 @@ void RunCues::LateFrame(Engine& engine) {
     }
     std::optional<float> next;
     if (const EnemyGenerator* generator = world.FindFirst<EnemyGenerator>())
-        next = generator->SecondsUntilSpawn(IsBoss, BossAlert::LeadSeconds);
+        next = generator->SecondsUntilSpawn(EnemyGenerator::IsAnnounced, BossAlert::LeadSeconds);
     mAlert.Update(next, BossesAlive(world), engine.GetTime().DeltaTime());
 }
 
@@ -95,16 +111,50 @@ void RunCues::FindArrows(const RenderContext& ctx, const UiNode& hud) {
                           hud.Scale, ctx.ScreenHeight());
     float top = std::fmax(inset, strip.y + strip.h + inset * 0.5f);
     Rect area{inset, top, ctx.ScreenWidth() - 2 * inset, ctx.ScreenHeight() - inset - top};
-    auto add = [&](const SpriteRenderer* sprite, bool boss) {
-        Rect bounds;
-        if (!sprite || !sprite->WorldBounds(bounds)) return;
-        if (auto mark = EdgePointer::Place(ctx.View(), bounds, area))
-            mArrows.push_back(EdgeArrow{mark->At, mark->Degrees, boss});
+    std::vector<Rect> corners = HudCorners(ctx, hud, ArrowSize(ctx) * ArrowReach);
+    auto point = [&](const Rect& bounds, bool boss, float alpha) {
+        if (auto mark = EdgePointer::Place(ctx.View(), bounds, area, corners))
+            mArrows.push_back(EdgeArrow{mark->At, mark->Degrees, boss, alpha});
     };
+    auto add = [&](const SpriteRenderer* sprite, bool boss) {
+        Rect b;
+        if (sprite && sprite->WorldBounds(b)) point(Middle(b), boss, 1);
+    };
+    // The boss to come, from where the spawner will make it: it comes and goes with the banner,
+    // and shows even where the boss would be partly in view, for nothing is there yet.
+    if (const EnemyGenerator* generator = world.FindFirst<EnemyGenerator>())
+        if (auto at = generator->ForetoldBossPoint(); at && mAlert.BannerAlpha() > 0) {
+            Rect b = ForetoldBounds(*at, generator->ForetoldBossTemplate());
+            EdgePointer mark = EdgePointer::Toward(ctx.View(), {b.x + b.w * 0.5f, b.y + b.h * 0.5f}, area, corners);
+            mArrows.push_back(EdgeArrow{mark.At, mark.Degrees, true, mAlert.BannerAlpha()});
+        }
     for (const EnemyMiniBoss* boss : world.FindAll<EnemyMiniBoss>())
         if (boss->HP > 0) add(boss->Sprite.Get(), true);
     for (const Enemy* enemy : world.FindAll<Enemy>())
         if (enemy->TreasureChestEnemy && enemy->HP > 0) add(enemy->Sprite.Get(), false);
+}
+
+float RunCues::ArrowSize(const RenderContext& ctx) { return ctx.ScreenHeight() * 0.03f; }
+
+// The HUD's top corners in pixels, from the screen's edges and grown by `reach`: the texts, the
+// weapons' icons as far as they go, and the pause button.
+std::vector<Rect> RunCues::HudCorners(const RenderContext& ctx, const UiNode& hud, float reach) const {
+    float leftWidth = CornerWidth;
+    auto* ui = mEngine.Service<UiSystem>();
+    const UIGamePanel* panel = mEngine.GetWorld().FindFirst<UIGamePanel>();
+    if (ui && panel && panel->UnlockedIconPanel && panel->UnlockedIconPanel->UnlockedIconRoot)
+        for (const GameObject* icon : panel->UnlockedIconPanel->UnlockedIconRoot->Object().Children())
+            if (const UiNode* node = icon->ActiveInHierarchy() ? NodeOf(*ui, icon) : nullptr)
+                leftWidth = std::fmax(leftWidth, node->Bounds.x + node->Bounds.w - hud.Bounds.x + CornerGap);
+    float top = hud.Bounds.y + hud.Bounds.h;
+    Rect left =
+        ToPixels(Rect{hud.Bounds.x, top - LeftCornerDepth, leftWidth, LeftCornerDepth}, hud.Scale, ctx.ScreenHeight());
+    Rect right =
+        ToPixels(Rect{hud.Bounds.x + hud.Bounds.w - CornerWidth, top - RightCornerDepth, CornerWidth, RightCornerDepth},
+                 hud.Scale, ctx.ScreenHeight());
+    left = Rect{0, 0, left.x + left.w + reach, left.y + left.h + reach};
+    right = Rect{right.x - reach, 0, ctx.ScreenWidth() - right.x + reach, right.y + right.h + reach};
+    return {left, right};
 }
 
 void RunCues::Draw(RenderContext& ctx) {
@@ -123,11 +173,14 @@ void RunCues::Draw(RenderContext& ctx) {
         mBurst.Draw(ctx, centre, ctx.View().PixelsPerUnit, time.UnscaledTime(), reduced);
     }
     FindArrows(ctx, *hud);
-    float pulse = reduced ? 1.0f : 1.0f + 0.12f * std::sin(static_cast<float>(time.UnscaledTime()) * 7.0f);
-    float size = ctx.ScreenHeight() * 0.03f * pulse;
+    // On the run's clock, as the banner's throb: a paused run holds them still.
+    float pulse = reduced ? 1.0f : 1.0f + 0.12f * std::sin(static_cast<float>(time.ScaledTime()) * 7.0f);
+    float size = ArrowSize(ctx) * pulse;
     for (const EdgeArrow& a : mArrows) {
-        Color fill = a.Boss ? Color{0.95f, 0.2f, 0.15f, 1} : Color{1, 0.84f, 0.25f, 1};
-        CueShapes::Arrow(ctx, a.At, a.Degrees, a.Boss ? size * 1.25f : size, fill, Color{0.08f, 0.05f, 0.05f, 0.9f});
+        Color fill = a.Boss ? BossArrowFill : ChestArrowFill;
+        fill.a = a.Alpha;
+        CueShapes::Arrow(ctx, a.At, a.Degrees, a.Boss ? size * 1.25f : size, fill,
+                         Color{0.08f, 0.05f, 0.05f, 0.9f * a.Alpha});
     }
     if (auto health = BossAlert::BossHealth(mEngine.GetWorld())) DrawBossBar(ctx, *hud, *health);
     if (mAlert.BannerAlpha() > 0) DrawBanner(ctx, *hud);
@@ -175,10 +228,11 @@ void RunCues::DrawBanner(RenderContext& ctx, const UiNode& hud) {
     Color clear{0.12f, 0.02f, 0.02f, 0};
     CueShapes::VerticalGradient(ctx, Rect{px.x, px.y, px.w, px.h * 0.5f}, clear, shade);
     CueShapes::VerticalGradient(ctx, Rect{px.x, px.y + px.h * 0.5f, px.w, px.h * 0.5f}, shade, clear);
-    // Reduced flashing: a steady red instead of a throb between red and a pale gold.
+    // Reduced flashing: a steady red instead of a throb between red and a pale gold. On the
+    // run's clock, so that it stands still with the run.
     float throb = Accessibility::ReducedFlashing
                       ? 0
-                      : 0.5f + 0.5f * std::sin(static_cast<float>(mEngine.GetTime().UnscaledTime()) * 6.0f);
+                      : 0.5f + 0.5f * std::sin(static_cast<float>(mEngine.GetTime().ScaledTime()) * 6.0f);
     mBanner.Tint = Color{1, 0.3f + 0.5f * throb, 0.2f + 0.3f * throb, alpha};
     mBannerOutline.EffectColor.a = 0.9f * alpha;
     ui->DrawLooseText(ctx, mBanner, band, hud.Scale, &mBannerOutline);

@@ -17,8 +17,9 @@ struct UiNode;
 
 /// What a run shows beyond its rules, drawn over the world and under the HUD: a soft backing
 /// behind the HUD's corner, the gems' glint, the level-up burst, arrows at the screen's edge
-/// to a mini-boss or a chest carrier out of view, the mini-boss's banner before it comes and
-/// its health bar while it lives. It only reads the run: no object, no random draw, no state.
+/// to a mini-boss or a chest carrier out of view (and, with the banner, to where the next
+/// mini-boss will come), the mini-boss's banner before it comes and its health bar while it
+/// lives. It only reads the run: no object, no random draw, no state.
 class RunCues : public EngineService {
 public:
     static constexpr int Order = ServiceOrder::RunCues;
@@ -30,11 +31,24 @@ public:
     static constexpr float BarsDepth = 128;
     /// The banner hangs below the row of arrows pointing up, between the HUD's left and right.
     static constexpr float BannerTop = 240;
+    /// Canvas units from each side that the corner's texts take (the left's icons may reach
+    /// further), and how deep the corners go: to under the icons, and under the pause button.
+    static constexpr float CornerWidth = 340;
+    static constexpr float CornerGap = 16;
+    static constexpr float LeftCornerDepth = 296;
+    static constexpr float RightCornerDepth = 328;
+    /// How far a boss's arrow reaches from where it is placed, in arrow sizes: at its largest
+    /// pulse, outline included.
+    static constexpr float ArrowReach = 1.25f * 1.12f * 1.3f;
+    static constexpr Color BossArrowFill{0.95f, 0.2f, 0.15f, 1};
+    static constexpr Color ChestArrowFill{1, 0.84f, 0.25f, 1};
 
     struct EdgeArrow {
         Vec2 At;
         float Degrees = 0;
         bool Boss = false;
+        /// Below 1 while one to come fades in and out with the banner.
+        float Alpha = 1;
     };
 
     explicit RunCues(Engine& engine);
@@ -54,6 +68,8 @@ public:
 private:
     void OnLevel(int level);
     void FindArrows(const RenderContext& ctx, const UiNode& hud);
+    static float ArrowSize(const RenderContext& ctx);
+    std::vector<Rect> HudCorners(const RenderContext& ctx, const UiNode& hud, float reach) const;
     void Draw(RenderContext& ctx);
     void DrawHudBacking(RenderContext& ctx, const UiNode& hud);
     void DrawBossBar(RenderContext& ctx, const UiNode& hud, float health);

@@ -73,11 +73,13 @@ std::string StoreScreenshot(CommandLineOptions& o, std::string_view v) {
     return {};
 }
 
-const std::vector<std::string_view> kScreenshotEvents = {"levelup", "chest",    "boss",  "bossarrive",
-                                                         "second",  "gameover", "pass",  "start"};
+const std::vector<std::string_view> kScreenshotEvents = {"levelup", "chest",    "boss", "bossarrive", "bossbanner",
+                                                         "second",  "gameover", "pass", "start"};
 
 std::string StoreEventScreenshot(CommandLineOptions& o, std::string_view v) {
-    const char* expects = "expects EVENT:FILE or EVENT#N:FILE with an event of levelup, chest, boss, bossarrive, second, gameover, pass, start";
+    const char* expects =
+        "expects EVENT:FILE or EVENT#N:FILE with an event of levelup, chest, boss, bossarrive, bossbanner, second, "
+        "gameover, pass, start";
     std::size_t colon = v.find(':');
     if (colon == std::string_view::npos || colon + 1 == v.size()) return expects;
     std::string_view event = v.substr(0, colon);

@@ -20,6 +20,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/TempFolder.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/PanelManager.h"
 #include "state/Global.h"
 #include "ui/UIGameOverPanel.h"
@@ -40,6 +41,11 @@ public:  // the cases' causes use the helpers
     Renderer& Render() { return *mHost.Services().Render; }
     PanelManager& Panels() { return *mHost.Services().Panels; }
     GameObject& SpawnBoss(Vec2 at = Vec2{1, 0}) { return mHost.SpawnTemplate("MiniBoss", at); }
+    /// Picks the first weapon offered, which lets the run's time go on.
+    void Resume() {
+        for (GameObject* card : Panels().Get<UIGamePanel>()->ExpUpgradePanel->UpgradeRoot->Object().Children())
+            if (card->ActiveSelf()) return mHost.Tap(*card);
+    }
     /// Runs until the event has happened `count` times; false if it did not within a second.
     bool StepUntilCount(const std::string& event, int count) {
         return mHost.StepUntil([&] { return mEvents->Count(event) >= count; }, 60);
@@ -56,6 +62,12 @@ struct EventCase {
 
 TEST_F(ScreenshotEventsTest, EachEventAsksForTheFrameAfterIt) {
     const std::vector<EventCase> cases = {
+        // First, while nothing else pauses the run: the banner fades in on the run's time.
+        {"bossbanner",
+         [](ScreenshotEventsTest& t) {
+             t.Resume();
+             t.SpawnBoss(Vec2{40, 0});
+         }},
         {"levelup", [](ScreenshotEventsTest&) { Global::Level = Global::Level.Value() + 1; }},
         {"chest", [](ScreenshotEventsTest&) { UIGamePanel::OpenTreasurePanel.Trigger(); }},
         {"bossarrive", [](ScreenshotEventsTest& t) { t.SpawnBoss(Vec2{40, 0}); }},

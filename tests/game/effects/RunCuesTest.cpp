@@ -84,6 +84,31 @@ TEST(EdgePointer, FollowsTheCameraAndKeepsBelowTheHudsStrip) {
     EXPECT_FALSE(EdgePointer::Place(view, Around({104, -52}), area)) << "near the camera: in view";
 }
 
+TEST(EdgePointer, StopsShortOfTheHudsCornersOnTheWayOut) {
+    CameraView view = CameraView::Make({0, 0}, 5.4f, 1920, 1080);  // 100 pixels per unit
+    const Rect area{60, 60, 1800, 960};
+    const std::vector<Rect> corners{{0, 0, 500, 300}, {1500, 0, 420, 330}};
+    struct Case {
+        const char* What;
+        Vec2 Target;  // twice the way from the centre to the screen point the line heads for
+        Vec2 At;
+    };
+    const Case cases[] = {
+        {"under the left corner", {-15.2f, 6.8f}, {960 - 760 * 240.0f / 340, 300}},
+        {"beside the left corner", {-18, 10}, {500, 540 - 500 * 460.0f / 900}},
+        {"between the corners: the edge", {2, 10}, {960 + 100 * 480.0f / 500, 60}},
+        {"below them: the edge", {-20, -2}, {60, 540 + 100 * 900.0f / 1000}},
+    };
+    for (const Case& c : cases) {
+        auto mark = EdgePointer::Place(view, Around(c.Target), area, corners);
+        ASSERT_TRUE(mark) << c.What;
+        EXPECT_NEAR(mark->At.x, c.At.x, 0.05f) << c.What;
+        EXPECT_NEAR(mark->At.y, c.At.y, 0.05f) << c.What;
+        auto free = EdgePointer::Place(view, Around(c.Target), area);
+        EXPECT_NEAR(mark->Degrees, free->Degrees, 1e-4f) << "it still points the same way: " << c.What;
+    }
+}
+
 // Frames of 1/60 s towards a boss due at `due` seconds that lives from then on.
 std::vector<float> BannerAlphas(float due, float seconds) {
     BossAlert alert;

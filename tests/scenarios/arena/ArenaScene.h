@@ -34,6 +34,13 @@ protected:
         for (GameObject* root : GetWorld().Roots())
             if (root->Name() == "GameUIController") root->Destroy();
     }
+    /// The scene as the start button leaves it, HUD and all: it pauses on the weapon choice
+    /// until a weapon is picked.
+    void LaunchWithHud(GameHostOptions options = {}) {
+        mHost.reset();
+        mHost = std::make_unique<GameHost>(options);
+        mHost->Boot("Game");
+    }
     /// The scene without its wave spawner, for cases that place their own enemies.
     void LaunchWithoutWaves(GameHostOptions options = {}) {
         Launch(options);
