@@ -18,7 +18,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DIFFICULTIES = ["easy", "normal", "hard"]
-PLAYERS = ["skilled", "simple"]
+PLAYERS = ["skilled", "simple", "careful"]
 FPS = 60
 # Frames for the screens around a run: the start screen, every choice looked at, the end.
 SCREEN_FRAMES = 60 * 60
@@ -31,7 +31,7 @@ def parse_args(argv):
                    help="games at once (default BRACKENHOLT_JOBS, else every core)")
     p.add_argument("--minutes", type=float, default=0, help="stop each run after this much play (default: its end)")
     p.add_argument("--difficulties", default="easy,normal,hard", help="comma-separated (default all three)")
-    p.add_argument("--players", default="skilled,simple", help="comma-separated: skilled, simple (default both)")
+    p.add_argument("--players", default="skilled,simple", help="comma-separated: skilled, simple, careful (default skilled,simple)")
     p.add_argument("--all-upgrades", action="store_true",
                    help="start every game with every coin upgrade bought (the skilled player buys them)")
     p.add_argument("--window-size", default="844x390", help="the phone's screen (default 844x390, 20:9)")
@@ -187,7 +187,7 @@ def draw(groups, path):
 
     fig, axes = plt.subplots(1, 3, figsize=(18, 5.5))
     colours = {"easy": "tab:green", "normal": "tab:blue", "hard": "tab:red"}
-    styles = {"skilled": "-", "simple": ":"}
+    styles = {"skilled": "-", "simple": ":", "careful": "--"}
     for (difficulty, player), runs in groups:
         label = f"{difficulty} {player}"
         style = dict(color=colours[difficulty], linestyle=styles[player], label=label)

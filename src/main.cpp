@@ -207,7 +207,8 @@ private:
         if (mOptions.Autoplay) {
             AutoPlayer::Settings play;
             play.Shop = mOptions.AutoplayShop;
-            play.Simple = mOptions.AutoplayStyle == "simple";
+            if (mOptions.AutoplayStyle == "simple") play.PlayStyle = AutoPlayer::Settings::Style::Simple;
+            if (mOptions.AutoplayStyle == "careful") play.PlayStyle = AutoPlayer::Settings::Style::Careful;
             play.Seed = mSeed;
             engine.AddService(std::make_unique<AutoPlayer>(engine, play));
         }

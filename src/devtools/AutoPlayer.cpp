@@ -5,6 +5,7 @@
 
 #include "arena/Player.h"
 #include "devtools/AutoSteering.h"
+#include "devtools/CarefulSteering.h"
 #include "devtools/UpgradePreference.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -125,7 +126,7 @@ const GameObject* AutoPlayer::FirstCardOnScreen(const GameObject& offers) const 
 }
 
 const GameObject* AutoPlayer::ChosenUpgrade(const GameObject& offers) const {
-    if (mSettings.Simple) return FirstCardOnScreen(offers);
+    if (mSettings.PlayStyle != Settings::Style::Skilled) return FirstCardOnScreen(offers);
     auto* system = Global::System<ExpUpgradeSystem>();
     const GameObject* best = nullptr;
     int bestRank = std::numeric_limits<int>::min();
@@ -206,11 +207,21 @@ void AutoPlayer::Steer(Engine& engine) {
     Send(static_cast<int>(InputEvent::Type::PointerMove), mDragOrigin + Vec2{mHeading.x, -mHeading.y} * kDragPixels);
 }
 
+// The new player's circle; the careful one leaves it to turn away from a touch about to come,
+// and circles on from wherever that turn left him.
+Vec2 AutoPlayer::Circling(Engine& engine, const Player& hero) {
+    mWanderAngle += kCircleRadiansPerSecond * engine.GetTime().DeltaTime();
+    Vec2 circling{std::cos(mWanderAngle), std::sin(mWanderAngle)};
+    Vec2 away;
+    if (mSettings.PlayStyle != Settings::Style::Careful ||
+        !CarefulSteering::TurnAway(AutoSteering::Look(engine.GetWorld(), hero), circling, away))
+        return circling;
+    mWanderAngle = std::atan2(away.y, away.x);
+    return away;
+}
+
 Vec2 AutoPlayer::Heading(Engine& engine, const Player& hero) {
-    if (mSettings.Simple) {
-        mWanderAngle += kCircleRadiansPerSecond * engine.GetTime().DeltaTime();
-        return {std::cos(mWanderAngle), std::sin(mWanderAngle)};
-    }
+    if (mSettings.PlayStyle != Settings::Style::Skilled) return Circling(engine, hero);
     // A slow drift of the preferred heading, so that an empty field is not crossed in one line.
     mWanderAngle += mRandom.Range(-0.1f, 0.1f);
     Vec2 wander{std::cos(mWanderAngle), std::sin(mWanderAngle)};

@@ -18,14 +18,22 @@ class Input;
 /// are on screen: the start button, the offered upgrade it likes best (UpgradePreference),
 /// the chest's confirm button, the end screens' back buttons. Its simple style stands for a
 /// new player instead: it walks in wide circles, whatever comes, and takes the first offer.
+/// The careful style is that new player watching the screen: the same circles and first
+/// offers, but he turns away from an enemy about to touch him (CarefulSteering).
 class AutoPlayer : public EngineService {
 public:
     static constexpr int Order = ServiceOrder::BuiltInPlayer;
     struct Settings {
         /// Also buy the cheapest affordable coin upgrade on the start screen before each run.
         bool Shop = false;
-        /// Walk in wide circles and press the first offered upgrade.
-        bool Simple = false;
+        enum class Style {
+            Skilled,
+            /// Walk in wide circles and press the first offered upgrade.
+            Simple,
+            /// As simple, but turn away from an enemy about to touch the hero.
+            Careful,
+        };
+        Style PlayStyle = Style::Skilled;
         std::uint64_t Seed = 1;
     };
     AutoPlayer(Engine& engine, Settings settings);
@@ -40,6 +48,7 @@ private:
     bool Shop(class UIGameStartPanel& start);
     void Steer(Engine& engine);
     Vec2 Heading(Engine& engine, const class Player& hero);
+    Vec2 Circling(Engine& engine, const class Player& hero);
     const GameObject* ChosenUpgrade(const GameObject& offers) const;
     const GameObject* FirstCardOnScreen(const GameObject& offers) const;
     void ReleaseSteering();

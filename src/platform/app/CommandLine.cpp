@@ -110,7 +110,7 @@ std::string StoreDifficulty(CommandLineOptions& o, std::string_view v) {
 }
 
 std::string StoreAutoplayStyle(CommandLineOptions& o, std::string_view v) {
-    if (v != "skilled" && v != "simple") return "expects skilled or simple";
+    if (v != "skilled" && v != "simple" && v != "careful") return "expects skilled, simple or careful";
     o.AutoplayStyle = std::string(v);
     o.Autoplay = true;
     return {};
@@ -153,7 +153,8 @@ const std::vector<CommandLineOption> kOptions = {
     {"--autoplay-shop", "", "the built-in player also buys coin upgrades on the start screen",
      [](CommandLineOptions& o, std::string_view) { o.AutoplayShop = true; return std::string(); }},
     {"--autoplay-style", "STYLE", "the built-in player's style (implies --autoplay): skilled, the default, or simple, "
-     "a new player who walks in wide circles and takes the first offer", StoreAutoplayStyle},
+     "a new player who walks in wide circles and takes the first offer, or careful, that new player "
+     "turning away from an enemy about to touch him", StoreAutoplayStyle},
     {"--window-size", "WxH", "the screen in pixels, of the window or of a headless run (default 1280x720)",
      StoreWindowSize},
     {"--bench-crowd", "", "start a run held at a crowd for frame measurements (300 enemies, 2000 pickups, every weapon)",

@@ -167,6 +167,7 @@ TEST(CommandLine, AStyleOfPlayImpliesTheBuiltInPlayerAndAWindowSizeTakesWidthByH
     EXPECT_EQ(r.Options.WindowHeight, 390);
     CommandLineResult plain = CommandLine::Parse(Args{"--autoplay"});
     EXPECT_EQ(plain.Options.AutoplayStyle, "skilled");
+    EXPECT_EQ(CommandLine::Parse(Args{"--autoplay-style", "careful"}).Options.AutoplayStyle, "careful");
     EXPECT_FALSE(plain.Options.WindowWidth.has_value());
 
     const std::vector<Args> bad = {{"--autoplay-style", "clever"}, {"--autoplay-style", "Simple"},

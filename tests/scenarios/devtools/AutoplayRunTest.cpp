@@ -37,10 +37,11 @@ struct AutoplayHost {
     GameHost Host;
     RunTracker* Runs = nullptr;
 
-    explicit AutoplayHost(std::uint64_t seed, bool simple = false) : Host(Options(seed)) {
+    using Style = AutoPlayer::Settings::Style;
+    explicit AutoplayHost(std::uint64_t seed, Style style = Style::Skilled) : Host(Options(seed)) {
         AutoPlayer::Settings play;
         play.Seed = seed;
-        play.Simple = simple;
+        play.PlayStyle = style;
         Host.GetEngine().AddService(std::make_unique<AutoPlayer>(Host.GetEngine(), play));
         Runs = Host.GetEngine().Service<RunTracker>();
         Host.Boot("GameStart");
@@ -140,9 +141,10 @@ std::string FirstOfferKey(GameHost& host) {
 }
 
 // The new player: it takes the first offer every time and walks round and round, never
-// straying far from where it began, whatever the enemies do.
-TEST(AutoplayRun, TheSimplePlayerTakesTheFirstOfferAndWalksInWideCircles) {
-    AutoplayHost play(4, true);
+// straying far from where it began, whatever the enemies do; the careful one too, though it
+// turns away from what is about to touch it.
+void TakesTheFirstOfferAndWalksInWideCircles(AutoplayHost::Style style) {
+    AutoplayHost play(4, style);
     // The path is what is watched, so the hero is kept alive whatever it walks into.
     auto keepAlive = [] {
         if (Player::Default) Global::HP = 100;
@@ -194,6 +196,13 @@ TEST(AutoplayRun, TheSimplePlayerTakesTheFirstOfferAndWalksInWideCircles) {
     // A circle some 8 units round, pushed about by the crowd; a straight walk would reach 60.
     EXPECT_LT(farthest, 25.0f) << "round and round, not away";
     EXPECT_GT(farthest, 4.0f) << "wide circles, not on the spot";
+}
+
+TEST(AutoplayRun, TheNewPlayersTakeTheFirstOfferAndWalkInWideCircles) {
+    for (AutoplayHost::Style style : {AutoplayHost::Style::Simple, AutoplayHost::Style::Careful}) {
+        SCOPED_TRACE(style == AutoplayHost::Style::Simple ? "simple" : "careful");
+        TakesTheFirstOfferAndWalksInWideCircles(style);
+    }
 }
 
 TEST(AutoplayRun, TheSameSeedPlaysTheSameRun) {
