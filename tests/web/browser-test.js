@@ -211,7 +211,9 @@ const gameChecks = [
     // Right, then left: a drift of the scene alone cannot pass both.
     for (const direction of [1, -1]) {
       const from = await hero(), camera = await t.query('camera');
-      await t.drag(centre, { x: centre.x + direction * 120, y: centre.y }, 12, 16, 1500);
+      // Short drags: the hero keeps to the middle of the field, where a slow machine's longer
+      // frames cannot walk him into the first slimes before the check is done.
+      await t.drag(centre, { x: centre.x + direction * 120, y: centre.y }, 12, 16, 500);
       const to = await hero(), moved = await t.query('camera');
       const dx = (to.x - from.x) * direction, dy = Math.abs(to.y - from.y);
       t.note(`drag ${direction > 0 ? 'right' : 'left'}: hero (${from.x.toFixed(2)}, ${from.y.toFixed(2)}) → ` +
