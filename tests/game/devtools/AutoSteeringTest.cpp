@@ -1,5 +1,6 @@
 // How the built-in player picks its way: small fields built by hand, one fault each.
 #include "devtools/AutoSteering.h"
+#include "SteeringFields.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,8 @@ Field HeroAtOrigin() {
     return field;
 }
 
-Threat Slime(Vec2 at, Vec2 velocity = {}) {
-    Threat t;
-    t.Centre = at;
-    t.Velocity = velocity;
-    t.Radius = 0.34f;
-    return t;
-}
-
-float Degrees(Vec2 a, Vec2 b) {
-    return std::acos(std::clamp(a.Normalized().Dot(b.Normalized()), -1.0f, 1.0f)) * 57.29578f;
-}
+using SteeringFields::Degrees;
+using SteeringFields::Slime;
 
 TEST(AutoSteering, ChoosesAUnitDirectionThatAvoidsTouchesAndGainsOnPickups) {
     struct Case {

@@ -1,5 +1,6 @@
 // The careful new player's one reflex: small fields built by hand.
 #include "devtools/CarefulSteering.h"
+#include "SteeringFields.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,8 @@ Field WalkingRight() {
     return field;
 }
 
-Threat Slime(Vec2 at, Vec2 velocity = {}) {
-    Threat t;
-    t.Centre = at;
-    t.Velocity = velocity;
-    t.Radius = 0.34f;
-    return t;
-}
-
-float Degrees(Vec2 a, Vec2 b) {
-    return std::acos(std::clamp(a.Normalized().Dot(b.Normalized()), -1.0f, 1.0f)) * 57.29578f;
-}
+using SteeringFields::Degrees;
+using SteeringFields::Slime;
 
 TEST(CarefulSteering, TurnsAwayOnlyFromWhatIsAboutToTouchTheHero) {
     struct Case {
