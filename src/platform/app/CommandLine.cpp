@@ -76,10 +76,18 @@ std::string StoreScreenshot(CommandLineOptions& o, std::string_view v) {
 const std::vector<std::string_view> kScreenshotEvents = {"levelup", "chest",    "boss", "bossarrive", "bossbanner",
                                                          "second",  "gameover", "pass", "start"};
 
+// Named from the list itself, so that an event added there is offered here too.
+std::string ExpectsEvent() {
+    std::string text = "expects EVENT:FILE or EVENT#N:FILE with an event of ";
+    for (std::size_t i = 0; i < kScreenshotEvents.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += kScreenshotEvents[i];
+    }
+    return text;
+}
+
 std::string StoreEventScreenshot(CommandLineOptions& o, std::string_view v) {
-    const char* expects =
-        "expects EVENT:FILE or EVENT#N:FILE with an event of levelup, chest, boss, bossarrive, bossbanner, second, "
-        "gameover, pass, start";
+    const std::string expects = ExpectsEvent();
     std::size_t colon = v.find(':');
     if (colon == std::string_view::npos || colon + 1 == v.size()) return expects;
     std::string_view event = v.substr(0, colon);

@@ -7,8 +7,9 @@ namespace Brackenholt {
 
 bool TextLayoutCache::Matches(const Key& k, const Text& text, const std::string& shown, const Rect& rect,
                               float scale, Vec2 outline) {
-    return k.Outline.x == outline.x && k.Outline.y == outline.y && k.FontSize == text.FontSize && k.Alignment == text.Alignment && k.RichText == text.RichText &&
-           k.Wrap == text.Wrap && k.Bold == text.Bold && k.LineSpacing == text.LineSpacing && k.Scale == scale &&
+    return k.Outline.x == outline.x && k.Outline.y == outline.y && k.FontSize == text.FontSize &&
+           k.Alignment == text.Alignment && k.RichText == text.RichText && k.Wrap == text.Wrap && k.Bold == text.Bold &&
+           k.LineSpacing == text.LineSpacing && k.Scale == scale &&
            k.Area.x == rect.x && k.Area.y == rect.y && k.Area.w == rect.w && k.Area.h == rect.h &&
            k.Shown == shown && k.Font == text.Font;
 }
